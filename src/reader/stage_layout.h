@@ -1,0 +1,73 @@
+#pragma once
+
+// What the stage page shows of a stage file: the ordinary sections in grid order,
+// the stopover (an object of the file, or one derived from the last section's
+// text), the core perspective and the introduction. Also the stage file path rule
+// and the colours of the section cards.
+
+#include <QJsonObject>
+#include <QList>
+#include "reader/argb.h"
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <utility>
+
+namespace reader {
+
+struct StageSection
+{
+    QString id; // as given, or the 1-based grid position ("驻足" for a stopover)
+    QString title;
+    QString subtitle;
+    QString location;
+    QString content;
+    bool hasId = false;        // the file gives the id as text
+    qsizetype filePosition = -1; // index in the file's "sections"; -1 when derived
+
+    friend bool operator==(const StageSection &, const StageSection &) = default;
+};
+
+struct StageLayout
+{
+    std::optional<QString> corePerspective;
+    std::optional<QString> intro;
+    QList<StageSection> sections; // grid order: walker notes after all others
+    std::optional<StageSection> stopover;
+    bool stopoverDerived = false;
+    // Stopover objects that a later one replaced: the page never shows them.
+    QList<qsizetype> replacedStopovers;
+};
+
+// The stage file's "sections" and, from the stage's index entry, "stage_persp" and
+// "intro", which take precedence over the text of the first section.
+StageLayout layoutStage(const QJsonObject &stageFile, const QJsonObject &entry = {});
+
+// A section object that stands for the stopover: id "zhu", an id containing
+// "驻足", or a title containing "驻足".
+bool isStopoverObject(const QJsonObject &section);
+
+// A walker-notes section: its id contains "xingzhe" in any case, or its title
+// contains "行者须知".
+bool isWalkerNotes(const QJsonObject &section);
+
+// The core perspective and the introduction found in a first section's text.
+std::optional<QString> corePerspectiveIn(QStringView content);
+std::optional<QString> introIn(QStringView content);
+
+// The stopover that a last section's text holds from a "第…程驻足｜title" line
+// on: id "驻足", that title (or "驻足") and the text from that line to the end.
+std::optional<StageSection> derivedStopover(QStringView content);
+
+// "assets/data/stage_NN.json" for a stage id: "stage_" removed, the rest
+// left-padded with "0" to two characters.
+QString stageFilePath(QStringView stageId);
+
+// The gradient of the section card at a 0-based grid position.
+std::pair<QRgb, QRgb> sectionCardColors(qsizetype position);
+
+// A member as text: the string, or empty for anything else.
+QString jsonText(const QJsonObject &object, QStringView key);
+
+} // namespace reader
