@@ -1,0 +1,42 @@
+#pragma once
+
+#include "clock.h"
+
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// Who sent a request: the device behind a token and the account it belongs to.
+struct Identity
+{
+    qint64 accountId = 0;
+    QString deviceId;
+};
+
+struct Login
+{
+    QString token;
+    qint64 expiresAtMs = 0;
+};
+
+// Accounts, their devices and login tokens.
+class AccountStore
+{
+public:
+    AccountStore(Database &db, Clock clock);
+
+    // The first login of a device creates its account; every login issues a fresh token.
+    // Earlier tokens stay valid until they expire: two logins of one device may overlap.
+    Login login(const QString &deviceId);
+
+    // None for an unknown or expired token.
+    std::optional<Identity> authenticate(const QString &token);
+
+private:
+    qint64 accountOf(const QString &deviceId, qint64 now);
+
+    Database &m_db;
+    Clock m_clock;
+};

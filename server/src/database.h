@@ -1,0 +1,88 @@
+#pragma once
+
+#include "database_config.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <stdexcept>
+#include <type_traits>
+
+class DatabaseError : public std::runtime_error
+{
+public:
+    DatabaseError(const QString &message, QString code, bool retryable = false);
+
+    QString code() const { return m_code; }
+    // A conflict between concurrent writers: running the transaction again may succeed.
+    bool retryable() const { return m_retryable; }
+
+private:
+    QString m_code;
+    bool m_retryable;
+};
+
+// The server's database. Request threads run side by side and a Qt SQL connection
+// belongs to the thread that opened it, so each thread gets its own connection.
+class Database
+{
+public:
+    explicit Database(DatabaseConfig config);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    const DatabaseConfig &config() const { return m_config; }
+    bool isPostgres() const { return m_config.kind == DatabaseConfig::Kind::Postgres; }
+
+    // Opens the calling thread's connection (once) and brings the schema up to date.
+    void open();
+
+    // Prepares, binds and runs one statement; throws DatabaseError on failure.
+    QSqlQuery exec(const QString &sql, const QVariantList &args = {});
+
+    // Runs work inside a write transaction, again when concurrent writers collided.
+    template <typename Work>
+    auto write(Work &&work) -> decltype(work());
+
+    // " FOR UPDATE" on PostgreSQL; SQLite's write transaction already excludes other writers.
+    QString forUpdate() const;
+
+private:
+    QSqlDatabase connection();
+    QSqlDatabase openConnection(const QString &name);
+    void begin();
+    void commit();
+    void rollback();
+
+    DatabaseConfig m_config;
+    QString m_prefix;
+};
+
+template <typename Work>
+auto Database::write(Work &&work) -> decltype(work())
+{
+    constexpr int attempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        begin();
+        try {
+            if constexpr (std::is_void_v<decltype(work())>) {
+                work();
+                commit();
+                return;
+            } else {
+                auto result = work();
+                commit();
+                return result;
+            }
+        } catch (const DatabaseError &error) {
+            rollback();
+            if (!error.retryable() || attempt == attempts)
+                throw;
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+}

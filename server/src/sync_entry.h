@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+// One synced preference of an account, as the server keeps it.
+struct SyncEntry
+{
+    QString key;
+    QJsonValue value;
+    qint64 updatedAtMs = 0; // the device's "updated_at", read as UTC
+
+    bool operator==(const SyncEntry &) const = default;
+};
+
+namespace SyncEntries {
+
+inline const QString readMapKey = QStringLiteral("read_map");
+
+// Only these prefixes are synced by the program; other keys are not taken in.
+bool isSyncedKey(const QString &key);
+
+// What the account holds after an incoming entry met the stored one: the reading record
+// merges section by section, every other key takes the value with the later "updated_at".
+// The incoming read_map value must be a valid record text.
+SyncEntry merged(const std::optional<SyncEntry> &stored, const SyncEntry &incoming);
+
+// Values are stored as their JSON text.
+QString valueText(const QJsonValue &value);
+QJsonValue valueFromText(const QString &text);
+
+} // namespace SyncEntries

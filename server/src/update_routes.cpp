@@ -1,0 +1,85 @@
+#include "routes.h"
+
+#include "http_reply.h"
+#include "request_log.h"
+#include "server_context.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+std::optional<qint64> versionCodeFrom(const std::string &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,15}$"));
+    const QString code = QString::fromStdString(text);
+    if (!digits.match(code).hasMatch())
+        return std::nullopt;
+    return code.toLongLong();
+}
+
+QJsonObject latestReply(const Release &release)
+{
+    return {{QStringLiteral("version_name"), release.versionName},
+            {QStringLiteral("version_code"), release.versionCode},
+            {QStringLiteral("download_url"), release.downloadPath()},
+            {QStringLiteral("release_notes"), release.notes},
+            {QStringLiteral("size_bytes"), release.sizeBytes},
+            {QStringLiteral("sha256"), release.sha256}};
+}
+
+void check(const httplib::Request &req, httplib::Response &res, ServerContext &context)
+{
+    const QString platform = QString::fromStdString(req.get_param_value("platform"));
+    const auto versionCode = versionCodeFrom(req.get_param_value("version_code"));
+    if (!ReleaseStore::isValidPlatform(platform) || !versionCode)
+        return HttpReply::error(res, 400, QStringLiteral("\"platform\" and a numeric \"version_code\" are required"));
+    if (req.has_param("device_id"))
+        RequestLog::noteDevice(QString::fromStdString(req.get_param_value("device_id")));
+    const UpdateOffer offer = context.releases.offer(platform, *versionCode);
+    QJsonObject reply{{QStringLiteral("update_available"), offer.latest.has_value()},
+                      {QStringLiteral("force"), offer.force}};
+    if (offer.latest)
+        reply.insert(QStringLiteral("latest"), latestReply(*offer.latest));
+    if (!context.settings.serverApiBase.isEmpty())
+        reply.insert(QStringLiteral("server_api_base"), context.settings.serverApiBase);
+    HttpReply::json(res, reply);
+}
+
+void download(const httplib::Request &req, httplib::Response &res, ServerContext &context)
+{
+    const QString platform = QString::fromStdString(req.matches[1]);
+    const auto versionCode = versionCodeFrom(req.matches[2]);
+    const auto release = versionCode ? context.releases.find(platform, *versionCode) : std::nullopt;
+    if (!release || release->fileName != QString::fromStdString(req.matches[3]))
+        return HttpReply::error(res, 404, QStringLiteral("no such release archive"));
+    auto file = std::make_shared<QFile>(context.releases.absolutePath(*release));
+    if (!file->open(QIODevice::ReadOnly) || file->size() != release->sizeBytes)
+        return HttpReply::error(res, 500, QStringLiteral("the release archive is missing on the server"));
+    // Streamed from disk in pieces, with its length announced so clients can show progress.
+    res.set_header("Content-Disposition", "attachment; filename=\"" + release->fileName.toStdString() + '"');
+    res.set_content_provider(size_t(file->size()), "application/zip",
+                             [file](size_t offset, size_t length, httplib::DataSink &sink) {
+                                 if (!file->seek(qint64(offset)))
+                                     return false;
+                                 const QByteArray chunk = file->read(qint64(std::min<size_t>(length, 256 * 1024)));
+                                 return !chunk.isEmpty() && sink.write(chunk.constData(), size_t(chunk.size()));
+                             });
+}
+
+} // namespace
+
+namespace Routes {
+
+void installUpdate(httplib::Server &server, ServerContext &context)
+{
+    server.Get("/api/v1/update/check", [&context](const httplib::Request &req, httplib::Response &res) {
+        check(req, res, context);
+    });
+    server.Get(R"(/api/v1/update/download/([a-z0-9_-]{1,32})/([0-9]{1,15})/([A-Za-z0-9._-]{1,128}))",
+               [&context](const httplib::Request &req, httplib::Response &res) { download(req, res, context); });
+}
+
+} // namespace Routes
