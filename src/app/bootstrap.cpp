@@ -1,0 +1,47 @@
+#include "app/bootstrap.h"
+
+#include "platform/platform.h"
+#include "ui/icon_catalog.h"
+#include "ui/solvane_app.h"
+
+#include <QCoro/QCoroQml>
+#include <QFont>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(SolvanePlugin)
+Q_IMPORT_QML_PLUGIN(Solvane_UiPlugin)
+
+namespace Bootstrap {
+
+void prepareApplication()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QCoro::Qml::registerTypes();
+    IconCatalog::loadFont();
+    // The handbook is set in "SimHei"; prefer the Simplified Chinese shapes of the
+    // CJK fonts wherever that family itself is not installed.
+    QFont::insertSubstitutions(QStringLiteral("SimHei"),
+                               {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC")});
+    QFont::insertSubstitutions(QStringLiteral("serif"),
+                               {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif SC")});
+}
+
+bool readDarkMode(Platform &platform, std::chrono::milliseconds limit)
+{
+    const auto stored = QCoro::waitFor(
+        platform.secureStore().read(QString::fromLatin1(SolvaneApp::kDarkModeKey), limit));
+    return SolvaneApp::isDarkText(stored);
+}
+
+QUrl mainViewUrl()
+{
+    return pageUrl(QStringLiteral("Main"));
+}
+
+QUrl pageUrl(const QString &pageName)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Solvane/%1.qml").arg(pageName));
+}
+
+} // namespace Bootstrap

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+
+// The time of day as the program sees it; every date rule asks this, so tests can set it.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    // Now, in local time.
+    virtual QDateTime now() const = 0;
+};
+
+class SystemClock : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};

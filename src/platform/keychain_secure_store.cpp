@@ -1,0 +1,90 @@
+#include "platform/keychain_secure_store.h"
+
+#include <QCoro/QCoroSignal>
+#include <QLoggingCategory>
+#include <qt6keychain/keychain.h>
+
+Q_LOGGING_CATEGORY(lcSecureStore, "solvane.securestore")
+
+KeychainSecureStore::KeychainSecureStore(QString serviceName, QString fallbackFilePath)
+    : m_service(std::move(serviceName))
+    , m_fallback(std::move(fallbackFilePath))
+{
+}
+
+QCoro::Task<KeychainSecureStore::Outcome> KeychainSecureStore::run(QKeychain::Job *job,
+                                                                   std::chrono::milliseconds limit)
+{
+    job->setAutoDelete(true);
+    QPointer<QKeychain::Job> guard(job);
+    job->start();
+    const auto finished = co_await qCoro(job, &QKeychain::Job::finished, limit);
+    if (!finished || !guard) {
+        qCWarning(lcSecureStore) << "Secure store did not answer in time";
+        co_return Outcome::Failed;
+    }
+    switch (guard->error()) {
+    case QKeychain::NoError:
+        co_return Outcome::Done;
+    case QKeychain::EntryNotFound:
+        co_return Outcome::Missing;
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::NotImplemented:
+    case QKeychain::OtherError:
+        co_return Outcome::NoBackend;
+    default:
+        qCWarning(lcSecureStore) << "Secure store failed:" << guard->errorString();
+        co_return Outcome::Failed;
+    }
+}
+
+void KeychainSecureStore::switchToFallback()
+{
+    if (m_useFallback)
+        return;
+    m_useFallback = true;
+    qCWarning(lcSecureStore) << "No secret service available; secrets are kept in an owner-only file";
+}
+
+QCoro::Task<std::optional<QString>> KeychainSecureStore::doRead(QString key, std::chrono::milliseconds limit)
+{
+    if (!m_useFallback) {
+        auto *job = new QKeychain::ReadPasswordJob(m_service);
+        job->setKey(key);
+        QPointer<QKeychain::ReadPasswordJob> guard(job);
+        const Outcome outcome = co_await run(job, limit);
+        if (outcome == Outcome::Done && guard)
+            co_return guard->textData();
+        if (outcome != Outcome::NoBackend)
+            co_return std::nullopt;
+        switchToFallback();
+    }
+    co_return m_fallback.readNow(key);
+}
+
+QCoro::Task<bool> KeychainSecureStore::doWrite(QString key, QString value)
+{
+    if (!m_useFallback) {
+        auto *job = new QKeychain::WritePasswordJob(m_service);
+        job->setKey(key);
+        job->setTextData(value);
+        const Outcome outcome = co_await run(job, kDefaultLimit);
+        if (outcome != Outcome::NoBackend)
+            co_return outcome == Outcome::Done;
+        switchToFallback();
+    }
+    co_return m_fallback.writeNow(key, value);
+}
+
+QCoro::Task<bool> KeychainSecureStore::doRemove(QString key)
+{
+    if (!m_useFallback) {
+        auto *job = new QKeychain::DeletePasswordJob(m_service);
+        job->setKey(key);
+        const Outcome outcome = co_await run(job, kDefaultLimit);
+        if (outcome != Outcome::NoBackend)
+            co_return outcome == Outcome::Done || outcome == Outcome::Missing;
+        switchToFallback();
+    }
+    co_return m_fallback.removeNow(key);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/file_secure_store.h"
+
+#include <QPointer>
+
+namespace QKeychain {
+class Job;
+}
+
+// Secrets in the system keychain (Credential Manager, Keychain, Secret Service).
+// Where the system has no secret service at all, falls back for the rest of the
+// run to an owner-only file, with one warning in the log.
+class KeychainSecureStore : public SecureStore
+{
+public:
+    KeychainSecureStore(QString serviceName, QString fallbackFilePath);
+
+protected:
+    QCoro::Task<std::optional<QString>> doRead(QString key, std::chrono::milliseconds limit) override;
+    QCoro::Task<bool> doWrite(QString key, QString value) override;
+    QCoro::Task<bool> doRemove(QString key) override;
+
+private:
+    enum class Outcome { Done, Missing, NoBackend, Failed };
+    QCoro::Task<Outcome> run(QKeychain::Job *job, std::chrono::milliseconds limit);
+    void switchToFallback();
+
+    QString m_service;
+    FileSecureStore m_fallback;
+    bool m_useFallback = false;
+};

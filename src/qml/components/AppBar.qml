@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Solvane
+
+// The app bar: a title, an optional second line, an optional back arrow and actions.
+ToolBar {
+    id: bar
+    property string title
+    property string subtitle
+    property bool showBack: false
+    property color barColor: Theme.appBar
+    property color foregroundColor: Theme.appBarForeground
+    default property alias actions: actionRow.data
+    signal back()
+
+    implicitHeight: subtitle === "" ? 56 : 64
+    background: Rectangle {
+        color: bar.barColor
+        Behavior on color { ColorAnimation { duration: Theme.themeAnimationMs } }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: bar.showBack ? 4 : 16
+        anchors.rightMargin: 8
+        spacing: 8
+
+        ToolButton {
+            visible: bar.showBack
+            Accessible.name: "返回"
+            contentItem: Icon { name: "arrow-left"; color: bar.foregroundColor; size: 24 }
+            onClicked: bar.back()
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: bar.title
+                color: bar.foregroundColor
+                font.family: Theme.fontFamily
+                font.pixelSize: 20
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: bar.subtitle !== ""
+                text: bar.subtitle
+                color: Qt.rgba(1, 1, 1, 0.85)
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                elide: Text.ElideRight
+            }
+        }
+        Row { id: actionRow; spacing: 4 }
+    }
+}

@@ -1,0 +1,3 @@
+import Solvane
+
+PlaceholderPage { objectName: "devotionalPage"; heading: "路灯" }

@@ -1,0 +1,3 @@
+import Solvane
+
+PlaceholderPage { objectName: "homePage"; heading: "首页" }

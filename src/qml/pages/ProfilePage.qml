@@ -1,0 +1,3 @@
+import Solvane
+
+PlaceholderPage { objectName: "profilePage"; heading: "我的" }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QCoro/QCoroQmlTask>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The root of the program: the window title and the current theme mode.
+// One instance for the run; every page reaches it as the SolvaneApp singleton.
+class SolvaneApp : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool darkMode READ isDarkMode NOTIFY darkModeChanged)
+    Q_PROPERTY(QString title READ title CONSTANT)
+
+public:
+    static constexpr auto kDarkModeKey = "dark_mode";
+
+    explicit SolvaneApp(bool initialDarkMode, QObject *parent = nullptr);
+
+    // The instance main() made; QML gets this one.
+    static SolvaneApp *instance();
+    static void setInstance(SolvaneApp *app);
+    static SolvaneApp *create(QQmlEngine *, QJSEngine *);
+
+    // Only the exact stored text "true" means dark.
+    static bool isDarkText(const std::optional<QString> &stored);
+
+    bool isDarkMode() const { return m_darkMode; }
+    QString title() const { return QStringLiteral("Solvane"); }
+
+    // Stores the choice first; the theme switches only when the write succeeded.
+    QCoro::Task<bool> setDarkMode(bool dark);
+    Q_INVOKABLE QCoro::QmlTask toggleDarkMode(bool dark);
+
+signals:
+    void darkModeChanged();
+
+private:
+    bool m_darkMode;
+};

@@ -1,0 +1,49 @@
+#include "test_platform.h"
+
+#include <QDir>
+
+TestPlatform::TestPlatform(QStringList assetRoots)
+    : m_assetRoots(std::move(assetRoots))
+    , m_keptNow(FakeClock().now())
+{
+    build();
+}
+
+TestPlatform::~TestPlatform()
+{
+    Platform::install(nullptr);
+}
+
+void TestPlatform::build()
+{
+    PlatformParts parts;
+    parts.paths.dataDir = m_dir.path() + "/data";
+    parts.paths.tempDir = m_dir.path() + "/tmp";
+    parts.paths.installDir = m_dir.path() + "/install";
+    parts.paths.executableName = QStringLiteral("solvane");
+    parts.paths.platformName = QStringLiteral("linux");
+    QDir().mkpath(parts.paths.tempDir);
+    QDir().mkpath(parts.paths.installDir);
+    parts.preferences = std::make_unique<PreferencesStore>(parts.paths.dataDir + "/preferences.json");
+    auto secrets = std::make_unique<MemorySecureStore>();
+    secrets->values = m_keptSecrets;
+    m_secrets = secrets.get();
+    parts.secureStore = std::move(secrets);
+    parts.assets = std::make_unique<AssetSource>(m_assetRoots);
+    auto clock = std::make_unique<FakeClock>(m_keptNow);
+    m_clock = clock.get();
+    parts.clock = std::move(clock);
+    auto launcher = std::make_unique<RecordingLauncher>();
+    m_launcher = launcher.get();
+    parts.launcher = std::move(launcher);
+    m_platform = std::make_unique<Platform>(std::move(parts));
+    Platform::install(m_platform.get());
+}
+
+void TestPlatform::restart()
+{
+    m_keptSecrets = m_secrets->values;
+    m_keptNow = m_clock->now();
+    m_platform.reset();
+    build();
+}

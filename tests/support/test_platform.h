@@ -1,0 +1,38 @@
+#pragma once
+
+#include "fakes.h"
+#include "platform/platform.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// A Platform over a temporary folder with fakes, installed as the current one for
+// the fixture's lifetime. Assets come from the built-in sample unless told otherwise.
+class TestPlatform
+{
+public:
+    explicit TestPlatform(QStringList assetRoots = {QStringLiteral(":")});
+    ~TestPlatform();
+
+    // A second Platform over the same stores, as after a restart of the program.
+    void restart();
+
+    Platform &platform() { return *m_platform; }
+    PreferencesStore &preferences() { return m_platform->preferences(); }
+    MemorySecureStore &secrets() { return *m_secrets; }
+    FakeClock &clock() { return *m_clock; }
+    RecordingLauncher &launcher() { return *m_launcher; }
+    QString dir() const { return m_dir.path(); }
+
+private:
+    void build();
+
+    QTemporaryDir m_dir;
+    QStringList m_assetRoots;
+    QHash<QString, QString> m_keptSecrets;
+    QDateTime m_keptNow;
+    MemorySecureStore *m_secrets = nullptr;
+    FakeClock *m_clock = nullptr;
+    RecordingLauncher *m_launcher = nullptr;
+    std::unique_ptr<Platform> m_platform;
+};

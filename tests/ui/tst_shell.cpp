@@ -1,0 +1,200 @@
+#include "app/bootstrap.h"
+#include "test_platform.h"
+#include "ui/solvane_app.h"
+
+#include <QCoro/QCoroTask>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void onlyTheExactTextTrueIsDark_data();
+    void onlyTheExactTextTrueIsDark();
+    void unansweredThemeReadStartsLight();
+    void toggleWritesFirstThenSwitches();
+    void failedWriteKeepsTheMode();
+
+    void gateEntersOnceAndForGood();
+    void gateAdvancesByItself();
+    void reChosenTabIsANewPage();
+
+private:
+    QQuickWindow *load(QQmlApplicationEngine &engine, const QString &startPage);
+    QQuickItem *tabPage(QQuickWindow *window);
+    void clickTab(QQuickWindow *window, int index);
+};
+
+void TestShell::initTestCase()
+{
+    Bootstrap::prepareApplication();
+}
+
+void TestShell::onlyTheExactTextTrueIsDark_data()
+{
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("nothing stored") << std::optional<QString>() << false;
+    QTest::newRow("true") << std::optional<QString>("true") << true;
+    QTest::newRow("TRUE") << std::optional<QString>("TRUE") << false;
+    QTest::newRow("1") << std::optional<QString>("1") << false;
+    QTest::newRow("dark") << std::optional<QString>("dark") << false;
+    QTest::newRow("true with a space") << std::optional<QString>("true ") << false;
+    QTest::newRow("false") << std::optional<QString>("false") << false;
+}
+
+void TestShell::onlyTheExactTextTrueIsDark()
+{
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(bool, dark);
+    TestPlatform platform;
+    if (stored)
+        platform.secrets().values.insert("dark_mode", *stored);
+    QCOMPARE(Bootstrap::readDarkMode(platform.platform(), 1500ms), dark);
+}
+
+void TestShell::unansweredThemeReadStartsLight()
+{
+    TestPlatform platform;
+    platform.secrets().values.insert("dark_mode", "true");
+    platform.secrets().readDelayMs = 60000;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCOMPARE(Bootstrap::readDarkMode(platform.platform(), 200ms), false);
+    QVERIFY(elapsed.elapsed() < 30000);
+}
+
+void TestShell::toggleWritesFirstThenSwitches()
+{
+    TestPlatform platform;
+    SolvaneApp app(false);
+    QSignalSpy changed(&app, &SolvaneApp::darkModeChanged);
+    QVERIFY(QCoro::waitFor(app.setDarkMode(true)));
+    QVERIFY(app.isDarkMode());
+    QCOMPARE(platform.secrets().values.value("dark_mode"), QString("true"));
+    QCOMPARE(changed.size(), 1);
+
+    // Choosing the mode already in force writes again.
+    QVERIFY(QCoro::waitFor(app.setDarkMode(true)));
+    QCOMPARE(platform.secrets().writeCount, 2);
+
+    platform.restart();
+    QVERIFY(Bootstrap::readDarkMode(platform.platform(), 1500ms));
+}
+
+void TestShell::failedWriteKeepsTheMode()
+{
+    TestPlatform platform;
+    platform.secrets().failWrites = true;
+    SolvaneApp app(false);
+    QSignalSpy changed(&app, &SolvaneApp::darkModeChanged);
+    QVERIFY(!QCoro::waitFor(app.setDarkMode(true)));
+    QVERIFY(!app.isDarkMode());
+    QCOMPARE(changed.size(), 0);
+}
+
+QQuickWindow *TestShell::load(QQmlApplicationEngine &engine, const QString &startPage)
+{
+    engine.setInitialProperties({{"startPage", startPage}});
+    engine.load(Bootstrap::mainViewUrl());
+    if (engine.rootObjects().isEmpty())
+        return nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (window && !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    return window;
+}
+
+QQuickItem *TestShell::tabPage(QQuickWindow *window)
+{
+    auto *loader = window->findChild<QQuickItem *>("tabPage");
+    return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+}
+
+namespace {
+
+// Items made by a Repeater have no object parent; walk the visual tree instead.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestShell::clickTab(QQuickWindow *window, int index)
+{
+    auto *tab = findItem(window->contentItem(), QStringLiteral("tab%1").arg(index));
+    QVERIFY(tab);
+    const QPointF centre = tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void TestShell::gateEntersOnceAndForGood()
+{
+    TestPlatform platform;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = load(engine, QString());
+    QVERIFY(window);
+    auto *welcome = window->findChild<QQuickItem *>("welcomeScreen");
+    QVERIFY(welcome);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
+    QTRY_VERIFY(window->findChild<QQuickItem *>("mainScreen"));
+    QObject *mainScreen = window->findChild<QQuickItem *>("mainScreen");
+    // Later taps and the auto-advance time change nothing; there is one page in the stack.
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::qWait(100);
+    QCOMPARE(window->findChild<QQuickItem *>("mainScreen"), mainScreen);
+    QCOMPARE(window->findChild<QObject *>("navigation")->property("depth").toInt(), 1);
+}
+
+void TestShell::gateAdvancesByItself()
+{
+    TestPlatform platform;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = load(engine, QString());
+    QVERIFY(window);
+    QTest::qWait(3000);
+    QVERIFY(!window->findChild<QQuickItem *>("mainScreen"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QQuickItem *>("mainScreen"), 5000);
+}
+
+void TestShell::reChosenTabIsANewPage()
+{
+    TestPlatform platform;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = load(engine, "MainScreen");
+    QVERIFY(window);
+    QPointer<QQuickItem> home = tabPage(window);
+    QVERIFY(home);
+    QCOMPARE(home->objectName(), QString("homePage"));
+
+    clickTab(window, 0);   // already chosen: the same page stays
+    QCOMPARE(tabPage(window), home.data());
+
+    clickTab(window, 1);
+    QTRY_COMPARE(tabPage(window)->objectName(), QString("devotionalPage"));
+    QTRY_VERIFY(!home);    // only the chosen tab's page exists
+
+    clickTab(window, 0);
+    QTRY_COMPARE(tabPage(window)->objectName(), QString("homePage"));
+    clickTab(window, 2);
+    QTRY_COMPARE(tabPage(window)->objectName(), QString("profilePage"));
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"

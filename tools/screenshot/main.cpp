@@ -1,0 +1,97 @@
+// solvane-screenshot: renders the program, or one page of it, to a PNG.
+// Run under a real display server (xvfb-run with QT_QPA_PLATFORM=xcb) to see
+// shadows and effects as a reader does; the offscreen platform drops them.
+#include "app/bootstrap.h"
+#include "platform/platform.h"
+#include "ui/solvane_app.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+struct Options
+{
+    QString page;
+    QSize size{1280, 800};
+    bool dark = false;
+    int waitMs = 1500;
+    QString output;
+    QString dataDir;
+    QVariantMap properties;
+};
+
+Options parse(const QGuiApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Renders Solvane, or one of its pages, to a PNG.");
+    parser.addHelpOption();
+    parser.addOptions({
+        {"page", "Page to show first (e.g. MainScreen); default: the whole program from its start.", "name"},
+        {"size", "Window size, default 1280x800.", "WxH"},
+        {"dark", "Dark theme."},
+        {"wait", "Milliseconds to wait before the shot, default 1500.", "ms"},
+        {"data-dir", "Use this folder's stored preferences and secrets (default: a fresh one).", "dir"},
+        {"props", "Page inputs as a JSON object.", "json"},
+        {"out", "The PNG to write.", "file"},
+    });
+    parser.process(app);
+    Options options;
+    options.page = parser.value("page");
+    options.dark = parser.isSet("dark");
+    options.output = parser.value("out");
+    options.dataDir = parser.value("data-dir");
+    if (parser.isSet("wait"))
+        options.waitMs = parser.value("wait").toInt();
+    if (parser.isSet("size")) {
+        const QStringList parts = parser.value("size").split('x');
+        options.size = QSize(parts.value(0).toInt(), parts.value(1).toInt());
+    }
+    if (parser.isSet("props"))
+        options.properties = QJsonDocument::fromJson(parser.value("props").toUtf8()).object().toVariantMap();
+    if (options.output.isEmpty())
+        parser.showHelp(2);
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Solvane"));
+    const Options options = parse(app);
+    Bootstrap::prepareApplication();
+
+    QTemporaryDir scratch;
+    const auto platform = Platform::createDefault(
+        {options.dataDir.isEmpty() ? scratch.path() : options.dataDir, false});
+    Platform::install(platform.get());
+    SolvaneApp root(options.dark);
+    SolvaneApp::setInstance(&root);
+
+    QQmlApplicationEngine engine;
+    engine.setInitialProperties({{"startPage", options.page},
+                                 {"startProperties", options.properties},
+                                 {"width", options.size.width()},
+                                 {"height", options.size.height()}});
+    engine.load(Bootstrap::mainViewUrl());
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+
+    QTimer::singleShot(options.waitMs, &app, [&] {
+        const QImage image = window->grabWindow();
+        const bool saved = !image.isNull() && image.save(options.output);
+        if (!saved)
+            qCritical("Could not write %s", qPrintable(options.output));
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+    return app.exec();
+}
