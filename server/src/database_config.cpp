@@ -20,6 +20,8 @@ std::optional<DatabaseConfig> postgresFromUrl(const QUrl &url, QString *error)
     for (const auto &[key, value] : items) {
         if (key == QLatin1String("host"))
             config.host = value; // a unix socket directory
+        else if (key == QLatin1String("port"))
+            config.port = value.toInt();
         else
             options << key + QLatin1Char('=') + value;
     }

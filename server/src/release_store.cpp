@@ -57,6 +57,8 @@ Release ReleaseStore::publish(Release draft, const QString &archive)
     if (find(draft.platform, draft.versionCode))
         throw PublishError(QStringLiteral("%1 already has a release with version code %2")
                                .arg(draft.platform).arg(draft.versionCode).toStdString());
+    if (draft.notes.isNull())
+        draft.notes = QLatin1String(""); // stored as text, never as NULL
     draft.fileName = QFileInfo(archive).fileName();
     if (!isSafeFileName(draft.fileName))
         draft.fileName = QStringLiteral("solvane-%1.zip").arg(draft.versionCode);

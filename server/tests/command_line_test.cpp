@@ -1,0 +1,141 @@
+#include "read_map.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <httplib.h>
+
+namespace {
+
+QJsonObject jsonOf(const httplib::Result &result)
+{
+    return result ? QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object() : QJsonObject();
+}
+
+} // namespace
+
+// The solvane-server program itself: serving, graceful stop, publish and link.
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    int m_port = 0;
+
+    int runCommand(const QStringList &arguments, QString *output = nullptr)
+    {
+        QProcess process;
+        process.start(SOLVANE_SERVER_BINARY, arguments);
+        process.waitForFinished(30000);
+        if (output)
+            *output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    QString login(httplib::Client &client, const QString &deviceId)
+    {
+        const QJsonObject body{{"userId", deviceId}, {"deviceId", deviceId}};
+        return jsonOf(client.Post("/api/v1/auth/device-login", QJsonDocument(body).toJson().toStdString(), "application/json"))
+            .value("token").toString();
+    }
+
+    QJsonObject merge(httplib::Client &client, const QString &token, const ReadMap &marks)
+    {
+        const QJsonObject entry{{"key", "read_map"}, {"value", ReadMaps::encode(marks)}, {"updated_at", "2026-05-01T09:30:00.000"}};
+        const QJsonObject body{{"device_id", "1"}, {"entries", QJsonArray{entry}}};
+        return jsonOf(client.Post("/api/v1/sync/merge", {{"Authorization", "Bearer " + token.toStdString()}},
+                                  QJsonDocument(body).toJson().toStdString(), "application/json"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_server.start(SOLVANE_SERVER_BINARY, {"--port", "0", "--data-dir", m_dir.path()});
+        QVERIFY(m_server.waitForReadyRead(30000));
+        const QString line = QString::fromUtf8(m_server.readLine()).trimmed();
+        QVERIFY2(line.startsWith("solvane-server listening on http://127.0.0.1:"), qPrintable(line));
+        m_port = line.section(':', -1).toInt();
+        QVERIFY(m_port > 0);
+    }
+
+    void cleanupTestCase()
+    {
+        // SIGTERM: the server finishes what it is doing and exits normally.
+        m_server.terminate();
+        QVERIFY(m_server.waitForFinished(15000));
+        QCOMPARE(m_server.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_server.exitCode(), 0);
+        const QByteArray log = m_server.readAllStandardError();
+        QVERIFY(log.contains("\"status\":200"));
+        QVERIFY(!log.contains("phone-0000-4000-8000"));
+    }
+
+    void linkedDevicesEndWithBothRecords()
+    {
+        httplib::Client client("127.0.0.1", m_port);
+        const QString phone = login(client, "phone-0000-4000-8000-000000000001");
+        const QString laptop = login(client, "laptop-000-4000-8000-000000000002");
+        merge(client, phone, {{"stage_01.1.1", 100}});
+        merge(client, laptop, {{"stage_05.5.2", 200}});
+
+        QString output;
+        QCOMPARE(runCommand({"link", "--data-dir", m_dir.path(), "phone-0000-4000-8000-000000000001",
+                             "laptop-000-4000-8000-000000000002"}, &output), 0);
+        const ReadMap both{{"stage_01.1.1", 100}, {"stage_05.5.2", 200}};
+        for (const QString &token : {phone, laptop}) {
+            const QJsonObject reply = merge(client, token, {});
+            QCOMPARE(*ReadMaps::parse(reply["entries"][0]["value"].toString()), both);
+        }
+    }
+
+    void publishedReleaseIsOffered()
+    {
+        const QString archive = m_dir.filePath("solvane-1.9.0.zip");
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04 the new build");
+        file.close();
+        QString output;
+        QCOMPARE(runCommand({"publish", "--data-dir", m_dir.path(), "--platform", "windows", "--version-code", "19",
+                             "--version-name", "1.9.0", "--notes", "更快的同步", "--mandatory", archive}, &output), 0);
+        QVERIFY2(output.contains("sha256"), qPrintable(output));
+
+        httplib::Client client("127.0.0.1", m_port);
+        const QJsonObject reply = jsonOf(client.Get("/api/v1/update/check?platform=windows&version_code=18&device_id=x"));
+        QCOMPARE(reply["update_available"], QJsonValue(true));
+        QCOMPARE(reply["force"], QJsonValue(true));
+        QCOMPARE(reply["latest"]["download_url"], QJsonValue("/api/v1/update/download/windows/19/solvane-1.9.0.zip"));
+        QCOMPARE(reply["latest"]["release_notes"], QJsonValue("更快的同步"));
+    }
+
+    void mistakesAreReportedNotObeyed_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("publish without version code") << QStringList{"publish", "--platform", "windows", "--version-name", "1", "a.zip"} << 2;
+        QTest::newRow("publish a missing file") << QStringList{"publish", "--platform", "windows", "--version-code", "30", "--version-name", "3", "/nonexistent.zip"} << 1;
+        QTest::newRow("link unknown devices") << QStringList{"link", "never-seen-1", "never-seen-2"} << 1;
+        QTest::newRow("link one device") << QStringList{"link", "phone-0000-4000-8000-000000000001"} << 1;
+        QTest::newRow("unknown option") << QStringList{"--colour", "blue"} << 2;
+        QTest::newRow("bad port") << QStringList{"--port", "http"} << 2;
+        QTest::newRow("unsupported database") << QStringList{"--database", "mysql://x/y"} << 1;
+    }
+
+    void mistakesAreReportedNotObeyed()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QString output;
+        QCOMPARE(runCommand(arguments + QStringList{"--data-dir", m_dir.path()}, &output), exitCode);
+        QVERIFY(!output.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "command_line_test.moc"
