@@ -1,5 +1,7 @@
 #include "services/startup_tasks.h"
 
+#include "services/access_service.h"
+
 namespace StartupTasks {
 
 QCoro::Task<> syncSequence()
@@ -10,8 +12,7 @@ QCoro::Task<> syncSequence()
 
 QCoro::Task<> refreshLogin()
 {
-    // The device login is not part of the program yet.
-    co_return;
+    co_await AccessService::refreshLogin();
 }
 
 } // namespace StartupTasks

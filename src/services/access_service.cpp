@@ -1,0 +1,213 @@
+#include "services/access_service.h"
+
+#include "platform/platform.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QUuid>
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcAccess, "solvane.access")
+
+namespace {
+
+const QString kReadMapKey = QStringLiteral("read_map");
+const QString kApiBaseKey = QStringLiteral("api_base_url");
+const QString kOverrideKey = QStringLiteral("device_id_override");
+const QString kDeviceIdKey = QStringLiteral("device_id");
+const QString kTokenKey = QStringLiteral("auth_token");
+const QStringList kLoginPaths{QStringLiteral("/api/v1/auth/device-login"),
+                              QStringLiteral("/api/v1/auth/dev-login")};
+const QString kReadPath = QStringLiteral("/api/v1/content/read");
+
+QByteArray compactJson(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QString describe(const HttpResponse &response)
+{
+    return response.error.isEmpty() ? QStringLiteral("HTTP %1").arg(response.status) : response.error;
+}
+
+// A member's mark time: any number, truncated towards zero.
+std::optional<qint64> markTime(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const QVariant number = value.toVariant();
+    if (number.typeId() == QMetaType::LongLong)
+        return number.toLongLong();
+    const double truncated = std::trunc(number.toDouble());
+    // Beyond 64 bits a conversion is undefined; such a time cannot be a mark.
+    if (!(std::abs(truncated) < std::ldexp(1.0, 63)))
+        return std::nullopt;
+    return static_cast<qint64>(truncated);
+}
+
+// The reading rule: anything unreadable is an empty record, never an error.
+ReadingRecord decodeRecord(const QVariant &stored)
+{
+    // A value of another type (a sync can store one) must not block every later
+    // mark: it reads as empty, so the next mark starts a fresh record.
+    if (stored.isValid() && stored.typeId() != QMetaType::QString)
+        return {};
+    const QByteArray text = stored.isValid() ? stored.toString().toUtf8() : QByteArray("{}");
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return {};
+    ReadingRecord record;
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::optional<qint64> time = markTime(it.value());
+        if (!time)
+            return {};
+        record.insert(it.key(), *time);
+    }
+    return record;
+}
+
+QString encodeRecord(const ReadingRecord &record)
+{
+    QJsonObject object;
+    for (auto it = record.begin(); it != record.end(); ++it)
+        object.insert(it.key(), QJsonValue(it.value()));
+    return QString::fromUtf8(compactJson(object));
+}
+
+// The token travels in a header: refuse anything that could break out of it.
+bool isUsableToken(const QString &token)
+{
+    if (token.isEmpty())
+        return false;
+    return std::all_of(token.begin(), token.end(),
+                       [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+}
+
+} // namespace
+
+QCoro::Task<QString> AccessService::getDeviceId()
+{
+    const QString override = Platform::current().preferences().string(kOverrideKey).value_or(QString());
+    if (!override.isEmpty())
+        co_return override;
+
+    const std::optional<QString> stored = co_await Platform::current().secureStore().read(kDeviceIdKey);
+    if (stored && !stored->isEmpty())
+        co_return *stored;
+
+    const QString created = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (!co_await Platform::current().secureStore().write(kDeviceIdKey, created)) {
+        qCWarning(lcAccess) << "The device identity could not be stored";
+        co_return QString();
+    }
+    co_return created;
+}
+
+QCoro::Task<QString> AccessService::getApiBase()
+{
+    const PreferencesStore &preferences = Platform::current().preferences();
+    if (!preferences.contains(kApiBaseKey))
+        co_return QStringLiteral(SOLVANE_DEFAULT_API_BASE);
+    // Anything but text is no address: stay offline rather than guess one.
+    co_return preferences.string(kApiBaseKey).value_or(QString());
+}
+
+QCoro::Task<std::optional<QString>> AccessService::ensureToken(QString base, bool force)
+{
+    const QString cached =
+        (co_await Platform::current().secureStore().read(kTokenKey)).value_or(QString());
+    if (!cached.isEmpty() && !force)
+        co_return cached;
+    if (!base.isEmpty()) {
+        if (std::optional<QString> fresh = co_await logIn(base))
+            co_return fresh;
+    }
+    if (!cached.isEmpty())
+        co_return cached;
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AccessService::logIn(QString base)
+{
+    const QString deviceId = co_await getDeviceId();
+    if (deviceId.isEmpty())
+        co_return std::nullopt;
+    const QByteArray body = compactJson({{"userId", deviceId}, {"deviceId", deviceId}});
+    const HttpHeaders headers{{"Content-Type", "application/json"}};
+
+    for (const QString &path : kLoginPaths) {
+        const HttpResponse response =
+            co_await Platform::current().http().post(QUrl(base + path), headers, body, kLoginLimit);
+        if (!response.isOk()) {
+            qCDebug(lcAccess).noquote() << "Device login at" << path << "failed:" << describe(response);
+            continue;
+        }
+        const QJsonValue token = QJsonDocument::fromJson(response.body).object().value("token");
+        if (!token.isString() || !isUsableToken(token.toString())) {
+            qCDebug(lcAccess).noquote() << "Device login at" << path << "gave no usable token";
+            co_return std::nullopt;
+        }
+        if (!co_await Platform::current().secureStore().write(kTokenKey, token.toString())) {
+            qCWarning(lcAccess) << "The login token could not be stored";
+            co_return std::nullopt;
+        }
+        co_return token.toString();
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> AccessService::refreshLogin()
+{
+    const QString base = co_await getApiBase();
+    if (!base.isEmpty())
+        co_await ensureToken(base, true);
+}
+
+QCoro::Task<bool> AccessService::markRead(QString stageId, QString sectionId)
+{
+    if (!markReadLocal(stageId, sectionId))
+        co_return false;
+    const QString base = co_await getApiBase();
+    if (!base.isEmpty())
+        co_await reportRead(base, stageId, sectionId);
+    co_return true;
+}
+
+QCoro::Task<ReadingRecord> AccessService::localSnapshot()
+{
+    co_return readMap();
+}
+
+bool AccessService::markReadLocal(const QString &stageId, const QString &sectionId)
+{
+    ReadingRecord record = readMap();
+    record.insert(stageId + '.' + sectionId, Platform::current().clock().now().toMSecsSinceEpoch());
+    if (!Platform::current().preferences().setString(kReadMapKey, encodeRecord(record))) {
+        qCWarning(lcAccess) << "The reading mark could not be stored";
+        return false;
+    }
+    return true;
+}
+
+ReadingRecord AccessService::readMap()
+{
+    return decodeRecord(Platform::current().preferences().value(kReadMapKey));
+}
+
+QCoro::Task<> AccessService::reportRead(QString base, QString stageId, QString sectionId)
+{
+    const std::optional<QString> token = co_await ensureToken(base);
+    HttpHeaders headers{{"Content-Type", "application/json"}};
+    if (token)
+        headers.append({"Authorization", "Bearer " + token->toUtf8()});
+    const QByteArray body = compactJson({{"stage", stageId}, {"section", sectionId}});
+    const HttpResponse response =
+        co_await Platform::current().http().post(QUrl(base + kReadPath), headers, body, kReportLimit);
+    // Best effort: the sync carries the whole record later.
+    if (response.status == 0)
+        qCDebug(lcAccess).noquote() << "Reading report not delivered:" << describe(response);
+}

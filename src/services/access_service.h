@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QMap>
+#include <QString>
+#include <chrono>
+#include <optional>
+
+// Section key ("stage_03" + "." + "3.1") -> time of the latest mark, in whole
+// milliseconds since the Unix epoch.
+using ReadingRecord = QMap<QString, qint64>;
+
+// The device identity, the server login and the reading record. Keeps nothing in
+// memory: every operation reads the stores afresh. Never throws; failures become
+// neutral values.
+class AccessService
+{
+public:
+    static constexpr std::chrono::milliseconds kLoginLimit{6000};
+    static constexpr std::chrono::milliseconds kReportLimit{30000};
+
+    // The identity the server knows this device by: the override when one is set,
+    // else the stored one, created on first use. Empty only when a new identity
+    // could not be stored (so no login runs under a throwaway identity).
+    static QCoro::Task<QString> getDeviceId();
+
+    // The server origin; the built-in default while none was ever stored; empty
+    // text means the reader chose to work offline.
+    static QCoro::Task<QString> getApiBase();
+
+    // A login token for `base`: the cached one unless `force`, else a fresh device
+    // login. A failed login returns the previous token (or none) and never deletes it.
+    static QCoro::Task<std::optional<QString>> ensureToken(QString base, bool force = false);
+
+    // A forced login when a server is configured; the outcome is not needed.
+    static QCoro::Task<> refreshLogin();
+
+    // Stores the mark at once, then reports it to the server when one is
+    // configured. Completes after that report attempt (up to the login and report
+    // time limits when the server is silent). Returns whether the mark was stored.
+    static QCoro::Task<bool> markRead(QString stageId, QString sectionId);
+
+    // The stored reading record; empty when there is none or it cannot be read.
+    static QCoro::Task<ReadingRecord> localSnapshot();
+
+private:
+    static bool markReadLocal(const QString &stageId, const QString &sectionId);
+    static ReadingRecord readMap();
+    static QCoro::Task<std::optional<QString>> logIn(QString base);
+    static QCoro::Task<> reportRead(QString base, QString stageId, QString sectionId);
+};
