@@ -114,6 +114,28 @@ private slots:
         QCOMPARE(reply["latest"]["release_notes"], QJsonValue("更快的同步"));
     }
 
+    void servesHttpsWithACertificate()
+    {
+        QProcess openssl;
+        const QString cert = m_dir.filePath("cert.pem"), key = m_dir.filePath("key.pem");
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                                  "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+            QSKIP("openssl cannot make a test certificate here");
+        QProcess server;
+        server.start(SOLVANE_SERVER_BINARY, {"--port", "0", "--data-dir", m_dir.path(), "--tls-cert", cert, "--tls-key", key});
+        QVERIFY(server.waitForReadyRead(30000));
+        const QString line = QString::fromUtf8(server.readLine()).trimmed();
+        QVERIFY2(line.startsWith("solvane-server listening on https://127.0.0.1:"), qPrintable(line));
+        httplib::SSLClient client("127.0.0.1", line.section(':', -1).toInt());
+        client.set_ca_cert_path(cert.toLocal8Bit().constData());
+        const auto reply = client.Get("/healthz");
+        QVERIFY(reply);
+        QCOMPARE(reply->status, 200);
+        server.terminate();
+        QVERIFY(server.waitForFinished(15000));
+    }
+
     void mistakesAreReportedNotObeyed_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -369,9 +369,13 @@ private:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
         file.close();
-        server.context().releases.publish({"windows", code, QStringLiteral("%1.%2.0").arg(code / 10).arg(code % 10),
-                                           mandatory ? "" : "修正", mandatory},
-                                          path);
+        Release draft;
+        draft.platform = "windows";
+        draft.versionCode = code;
+        draft.versionName = QStringLiteral("%1.%2.0").arg(code / 10).arg(code % 10);
+        draft.notes = mandatory ? "" : "修正";
+        draft.mandatory = mandatory;
+        server.context().releases.publish(draft, path);
     }
 };
 

@@ -32,6 +32,18 @@ ReadMap readMapOf(const SyncState &state)
     return {};
 }
 
+Release draft(const QString &platform, qint64 versionCode, const QString &versionName,
+              const QString &notes = {}, bool mandatory = false)
+{
+    Release release;
+    release.platform = platform;
+    release.versionCode = versionCode;
+    release.versionName = versionName;
+    release.notes = notes;
+    release.mandatory = mandatory;
+    return release;
+}
+
 } // namespace
 
 // The stores over a real database: SQLite, or PostgreSQL when the test runs for it.
@@ -222,7 +234,7 @@ private slots:
     {
         ReleaseStore releases(*m_db, m_dir->path(), m_clock.clock());
         const QByteArray zip = "PK\x03\x04 release bytes";
-        const Release release = releases.publish({"windows", 19, "1.9.0", "新功能", false}, writeArchive(zip));
+        const Release release = releases.publish(draft("windows", 19, "1.9.0", "新功能", false), writeArchive(zip));
         QCOMPARE(release.sha256, QCryptographicHash::hash(zip, QCryptographicHash::Sha256).toHex());
         QCOMPARE(release.sizeBytes, zip.size());
         QCOMPARE(release.downloadPath(), QStringLiteral("/api/v1/update/download/windows/19/upload.zip"));
@@ -249,8 +261,8 @@ private slots:
         QFETCH(qint64, versionCode);
         QFETCH(QByteArray, content);
         ReleaseStore releases(*m_db, m_dir->path(), m_clock.clock());
-        releases.publish({"windows", 19, "1.9.0"}, writeArchive("PK\x03\x04 first"));
-        QVERIFY_THROWS_EXCEPTION(PublishError, releases.publish({platform, versionCode, "x"}, writeArchive(content)));
+        releases.publish(draft("windows", 19, "1.9.0"), writeArchive("PK\x03\x04 first"));
+        QVERIFY_THROWS_EXCEPTION(PublishError, releases.publish(draft(platform, versionCode, "x"), writeArchive(content)));
         QSqlQuery count = m_db->exec("SELECT COUNT(*) FROM releases");
         count.next();
         QCOMPARE(count.value(0).toInt(), 1);
@@ -277,10 +289,10 @@ private slots:
         QFETCH(qint64, offered);
         QFETCH(bool, force);
         ReleaseStore releases(*m_db, m_dir->path(), m_clock.clock());
-        releases.publish({"windows", 19, "1.9.0"}, writeArchive("PK 19"));
-        releases.publish({"windows", 20, "2.0.0", "", true}, writeArchive("PK 20"));
-        releases.publish({"windows", 21, "2.1.0"}, writeArchive("PK 21"));
-        releases.publish({"linux", 30, "3.0.0", "", true}, writeArchive("PK 30"));
+        releases.publish(draft("windows", 19, "1.9.0"), writeArchive("PK 19"));
+        releases.publish(draft("windows", 20, "2.0.0", "", true), writeArchive("PK 20"));
+        releases.publish(draft("windows", 21, "2.1.0"), writeArchive("PK 21"));
+        releases.publish(draft("linux", 30, "3.0.0", "", true), writeArchive("PK 30"));
         const UpdateOffer offer = releases.offer("windows", clientCode);
         QCOMPARE(offer.latest ? offer.latest->versionCode : 0, offered);
         QCOMPARE(offer.force, force);
