@@ -221,12 +221,18 @@ Match Regex::match(QStringView subject, qsizetype from) const
 
 QList<Match> Regex::matchAll(QStringView subject) const
 {
+    QList<Match> matches;
+    forEachMatch(subject, [&matches](const Match &m) { matches.append(m); });
+    return matches;
+}
+
+void Regex::forEachMatch(QStringView subject, const std::function<void(const Match &)> &visit) const
+{
     const QString repaired = withoutLoneSurrogates(subject);
     const QStringView prepared = repaired.isNull() ? subject : QStringView(repaired);
-    QList<Match> matches;
     qsizetype from = 0;
     while (from <= prepared.size()) {
-        Match m = matchPrepared(prepared, from);
+        const Match m = matchPrepared(prepared, from);
         if (!m.hasMatch())
             break;
         from = m.end();
@@ -236,9 +242,8 @@ QList<Match> Regex::matchAll(QStringView subject) const
                 && prepared[from + 1].isLowSurrogate();
             from += pair ? 2 : 1;
         }
-        matches.append(std::move(m));
+        visit(m);
     }
-    return matches;
 }
 
 Match Regex::matchPrepared(QStringView prepared, qsizetype from) const

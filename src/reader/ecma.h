@@ -11,6 +11,8 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <functional>
+
 namespace reader::ecma {
 
 // "\s" of ECMAScript: the white-space and line-terminator characters.
@@ -69,6 +71,9 @@ public:
 
     // All non-overlapping matches, left to right, as a global expression finds them.
     QList<Match> matchAll(QStringView subject) const;
+
+    // The same matches handed over one by one, without collecting them.
+    void forEachMatch(QStringView subject, const std::function<void(const Match &)> &visit) const;
 
 private:
     Match matchPrepared(QStringView prepared, qsizetype from) const;

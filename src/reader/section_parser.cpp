@@ -2,9 +2,11 @@
 
 #include "reader/ecma.h"
 
+#include <QHash>
 #include <QStringBuilder>
 
 #include <array>
+#include <bitset>
 #include <optional>
 
 namespace reader {
@@ -65,22 +67,69 @@ QString rewriteEntries(CardKind kind, QStringView blockText)
     return lines.join(u'\n');
 }
 
+struct PatternRef
+{
+    QStringView pattern;
+    CardKind kind;
+};
+
+constexpr quint32 pairKey(char16_t first, char16_t second)
+{
+    return quint32(first) << 16 | second;
+}
+
+struct HeadingPatterns
+{
+    std::bitset<0x10000> leads; // first code units of all patterns
+    QHash<quint32, QList<PatternRef>> byLeadPair;
+};
+
+// Every pattern is at least two code units long.
+const HeadingPatterns &headingPatterns()
+{
+    static const HeadingPatterns patterns = [] {
+        HeadingPatterns result;
+        for (const CardKindInfo &info : cardKinds()) {
+            for (QStringView pattern : info.patterns) {
+                result.leads.set(pattern[0].unicode());
+                result.byLeadPair[pairKey(pattern[0].unicode(), pattern[1].unicode())].append({pattern, info.kind});
+            }
+        }
+        return result;
+    }();
+    return patterns;
+}
+
 } // namespace
 
 QList<FoundHeading> findHeadings(QStringView text)
 {
+    // One pass over the text instead of one search per pattern: at each position
+    // that can start a pattern, try the patterns that begin with its two code units.
+    // The first position where a kind matches is its earliest occurrence.
+    const HeadingPatterns &patterns = headingPatterns();
+    std::array<qsizetype, 7> earliest;
+    earliest.fill(-1);
+    qsizetype remaining = qsizetype(earliest.size());
+    for (qsizetype i = 0; i + 1 < text.size() && remaining > 0; ++i) {
+        const char16_t lead = text[i].unicode();
+        if (!patterns.leads.test(lead))
+            continue;
+        const auto candidates = patterns.byLeadPair.constFind(pairKey(lead, text[i + 1].unicode()));
+        if (candidates == patterns.byLeadPair.cend())
+            continue;
+        for (const PatternRef &ref : *candidates) {
+            qsizetype &at = earliest[size_t(ref.kind)];
+            if (at < 0 && text.sliced(i).startsWith(ref.pattern)) {
+                at = i;
+                --remaining;
+            }
+        }
+    }
     QList<FoundHeading> found;
     for (const CardKindInfo &info : cardKinds()) {
-        qsizetype best = -1;
-        for (QStringView pattern : info.patterns) {
-            // Only an occurrence before the best one so far can matter.
-            const QStringView hay = best < 0 ? text : text.first(qMin(text.size(), best + pattern.size() - 1));
-            const qsizetype at = hay.indexOf(pattern);
-            if (at >= 0)
-                best = at;
-        }
-        if (best >= 0)
-            found.append({info.kind, best});
+        if (earliest[size_t(info.kind)] >= 0)
+            found.append({info.kind, earliest[size_t(info.kind)]});
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const FoundHeading &a, const FoundHeading &b) { return a.index < b.index; });
@@ -123,16 +172,21 @@ QList<SectionBlock> sectionBlocks(QStringView text, const QList<FoundHeading> &h
 
 QList<WalkerEntry> walkerEntries(CardKind kind, QStringView blockText)
 {
-    const QList<ecma::Match> matches = entryExpression(kind).matchAll(blockText);
+    // Each entry's value runs to the start of the next match, so an entry is
+    // completed when the next one is found.
     QList<WalkerEntry> entries;
-    entries.reserve(matches.size());
-    for (qsizetype i = 0; i < matches.size(); ++i) {
-        const qsizetype valueStart = matches[i].end();
-        const qsizetype valueEnd = i + 1 < matches.size() ? matches[i + 1].start() : blockText.size();
-        const QStringView digit = matches[i].group(2).in(blockText);
-        entries.append({digit.isEmpty() ? QStringView(u"0") : digit, matches[i].start(),
-                        ecma::trimmed(blockText.sliced(valueStart, valueEnd - valueStart))});
-    }
+    qsizetype valueStart = 0;
+    auto closeLast = [&](qsizetype valueEnd) {
+        if (!entries.isEmpty())
+            entries.last().value = ecma::trimmed(blockText.sliced(valueStart, valueEnd - valueStart));
+    };
+    entryExpression(kind).forEachMatch(blockText, [&](const ecma::Match &m) {
+        closeLast(m.start());
+        const QStringView digit = m.group(2).in(blockText);
+        entries.append({digit.isEmpty() ? QStringView(u"0") : digit, m.start(), QStringView()});
+        valueStart = m.end();
+    });
+    closeLast(blockText.size());
     return entries;
 }
 
@@ -172,14 +226,17 @@ ParseResult parseAll(const QString &text)
     thread_local QList<Entry> cache; // most recently used first
 
     for (qsizetype i = 0; i < cache.size(); ++i) {
-        const QString &key = cache[i].text;
-        const bool same = key.size() == text.size()
-            && (key.constData() == text.constData() || key == text);
-        if (same) {
-            if (i > 0)
-                cache.move(i, 0);
-            return cache.first().result;
+        QString &key = cache[i].text;
+        if (key.size() != text.size())
+            continue;
+        if (key.constData() != text.constData()) {
+            if (key != text)
+                continue;
+            key = text; // share the caller's string, so that its next call compares pointers
         }
+        if (i > 0)
+            cache.move(i, 0);
+        return cache.first().result;
     }
     ParseResult result = parseSection(text);
     if (cache.size() == kCapacity)

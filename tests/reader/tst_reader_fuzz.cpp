@@ -99,6 +99,26 @@ QStringView withoutEntryPrefix(QStringView line)
     return line;
 }
 
+// The headings by their definition: for each kind, the smallest offset at which
+// any of its patterns occurs.
+QList<FoundHeading> headingsByDefinition(QStringView text)
+{
+    QList<FoundHeading> found;
+    for (const CardKindInfo &info : cardKinds()) {
+        qsizetype best = -1;
+        for (QStringView pattern : info.patterns) {
+            const qsizetype at = text.indexOf(pattern);
+            if (at >= 0 && (best < 0 || at < best))
+                best = at;
+        }
+        if (best >= 0)
+            found.append({info.kind, best});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const FoundHeading &a, const FoundHeading &b) { return a.index < b.index; });
+    return found;
+}
+
 bool within(QStringView text, QStringView piece)
 {
     return piece.isEmpty() || text.contains(piece);
@@ -129,9 +149,11 @@ void TestReaderFuzz::check(const QString &text)
             QVERIFY2(within(text, withoutEntryPrefix(line)), qPrintable(card.content));
     }
     const QList<FoundHeading> headings = findHeadings(text);
+    const QList<FoundHeading> expected = headingsByDefinition(text);
+    QCOMPARE(headings.size(), expected.size());
     for (qsizetype i = 0; i < headings.size(); ++i) {
-        QVERIFY(headings[i].index >= 0 && headings[i].index < text.size());
-        QVERIFY(i == 0 || headings[i - 1].index <= headings[i].index);
+        QCOMPARE(headings[i].kind, expected[i].kind);
+        QCOMPARE(headings[i].index, expected[i].index);
     }
     for (const SectionCard &card : pageCards(parsed, u"stage_03"))
         QVERIFY(!card.content.isEmpty());
