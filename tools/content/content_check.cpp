@@ -201,9 +201,6 @@ private:
         }
         if (!sections.isEmpty() && reader::isStopoverObject(sections.first().toObject()))
             problem(file, QStringLiteral("the stopover comes first: the stage page then shows no 核心视角 and no 引言"));
-        if (!layout.stopoverDerived && !reader::isStopoverId(layout.stopover->id))
-            problem(file, u"stopover \"" + layout.stopover->id
-                              + u"\": its id is not \"zhu\" and has no 驻足, so it opens as an ordinary section");
         if (reader::ecma::trimmed(layout.stopover->content).isEmpty())
             problem(file, QStringLiteral("the stopover has no content: its page shows 暂无内容"));
     }

@@ -56,10 +56,15 @@ QByteArray lampsIndexJson(const ContentDir &content)
     for (const StageSource &stage : content.stages) {
         if (!stage.file)
             continue;
-        // Sections in the order of the stage's grid; a stopover is read as one
-        // text, never as cards, so it holds no lamps.
+        // Every section whose page shows cards, in the order of the stage page: the
+        // grid, then the stopover card. A stopover page shows one plain text and
+        // holds no lamps, but a stopover found only by its title opens as an
+        // ordinary section.
         const reader::StageLayout layout = reader::layoutStage(*stage.file, stage.entry);
-        for (const reader::StageSection &section : layout.sections) {
+        QList<reader::StageSection> read = layout.sections;
+        if (layout.stopover && !layout.stopoverDerived)
+            read.append(*layout.stopover);
+        for (const reader::StageSection &section : read) {
             if (!reader::isStopoverId(section.id))
                 writeLampsOf(w, stage.stageId, section);
         }
