@@ -1,0 +1,280 @@
+#include "services/update_service.h"
+
+#include "platform/platform.h"
+#include "services/access_service.h"
+#include "services/update_reply.h"
+#include "services/updater_launch.h"
+
+#include <QCoro/QCoroFuture>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcUpdate, "solvane.update")
+
+namespace {
+
+const QString kFrequencyKey = QStringLiteral("update_frequency");
+const QString kLastCheckKey = QStringLiteral("update_last_check_ts");
+const QString kOnlyWifiKey = QStringLiteral("update_only_wifi");
+const QString kAutoInstallKey = QStringLiteral("update_auto_install");
+const QString kApiBaseKey = QStringLiteral("api_base_url");
+
+const QString kNoUrl = QStringLiteral("下载地址为空");
+const QString kDownloadFailed = QStringLiteral("下载失败，请检查网络后重试");
+const QString kVerifyFailed = QStringLiteral("文件校验失败，请重新下载");
+const QString kLaunchFailed = QStringLiteral("启动更新器失败");
+const QString kUpdating = QStringLiteral("正在更新，请稍候...");
+const QString kOpenFailed = QStringLiteral("打开下载链接失败");
+
+PreferencesStore &preferences()
+{
+    return Platform::current().preferences();
+}
+
+qint64 nowMs()
+{
+    return Platform::current().clock().now().toMSecsSinceEpoch();
+}
+
+// Nothing but the web ever leaves the program: a file: or other scheme from a
+// server or a stored setting must not read local files or start handlers.
+bool isWebUrl(const QUrl &url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
+
+// The archive's name as the server's URL gives it, if it is a plain file name:
+// it must never lead outside the temporary folder.
+std::optional<QString> archiveName(const QString &url)
+{
+    const QString name = url.section(QLatin1Char('/'), -1).section(QLatin1Char('?'), 0, 0);
+    const bool plain = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+                       && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'))
+                       && std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; });
+    if (!plain)
+        return std::nullopt;
+    return name;
+}
+
+std::optional<QString> hashFile(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return std::nullopt;
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+} // namespace
+
+const UpdateInfo &UpdateInfo::none()
+{
+    static const UpdateInfo value;
+    return value;
+}
+
+QCoro::Task<UpdateInfo> UpdateService::checkForUpdate(bool force)
+{
+    const QString base = co_await AccessService::getApiBase();
+    if (base.isEmpty() || !shouldCheck(force))
+        co_return UpdateInfo::none();
+    preferences().setInteger(kLastCheckKey, nowMs());
+
+    const QString deviceId = co_await AccessService::getDeviceId();
+    if (deviceId.isEmpty())
+        co_return UpdateInfo::none();
+    // Joined as text, exactly as stored: the server origin is the reader's setting.
+    const QUrl url(base + QStringLiteral("/api/v1/update/check?platform=")
+                   + Platform::current().paths().platformName
+                   + QStringLiteral("&version_code=") + QString::number(SOLVANE_VERSION_CODE)
+                   + QStringLiteral("&device_id=") + deviceId);
+    if (!isWebUrl(url)) {
+        qCWarning(lcUpdate) << "Update check skipped: the server address is not a web address";
+        co_return UpdateInfo::none();
+    }
+    const HttpResponse response = co_await Platform::current().http().get(url, {}, kCheckLimit);
+    if (!response.isOk()) {
+        qCInfo(lcUpdate).noquote() << "Update check failed:"
+                                   << (response.error.isEmpty() ? QString::number(response.status)
+                                                                : response.error);
+        co_return UpdateInfo::none();
+    }
+    const std::optional<UpdateReply> reply = UpdateReply::parse(response);
+    if (!reply) {
+        qCWarning(lcUpdate) << "Update check: the answer is not a valid update reply";
+        co_return UpdateInfo::none();
+    }
+    // A server may move the program elsewhere with any answer, an update or not.
+    const QString movedTo = reply->serverApiBase().value_or(QString());
+    if (!movedTo.isEmpty() && movedTo != base) {
+        if (isWebUrl(QUrl(movedTo)))
+            preferences().setString(kApiBaseKey, movedTo);
+        else
+            qCWarning(lcUpdate) << "Update check: ignored a move to a non-web address";
+    }
+    if (!reply->updateAvailable())
+        co_return UpdateInfo::none();
+    std::optional<UpdateInfo> info = reply->offer();
+    if (!info) {
+        qCWarning(lcUpdate) << "Update check: the offered build is not a valid description";
+        co_return UpdateInfo::none();
+    }
+    info->downloadUrl = absoluteUrl(info->downloadUrl, movedTo.isEmpty() ? base : movedTo);
+    co_return *info;
+}
+
+bool UpdateService::shouldCheck(bool force)
+{
+    if (force)
+        return true;
+    const QString frequency = getFrequency();
+    const qint64 elapsed = nowMs() - preferences().integer(kLastCheckKey).value_or(0);
+    if (frequency == QLatin1String("immediate"))
+        return true;
+    if (frequency == QLatin1String("weekly"))
+        return elapsed > kWeekMs;
+    if (frequency == QLatin1String("manual"))
+        return false;
+    return elapsed > kDayMs;
+}
+
+std::optional<QString> UpdateService::absoluteUrl(const std::optional<QString> &url, const QString &base)
+{
+    if (!url || url->isEmpty())
+        return url;
+    const QString trimmed = url->trimmed();
+    if (trimmed.startsWith(QLatin1String("http://")) || trimmed.startsWith(QLatin1String("https://")))
+        return trimmed;
+    QString origin = base;
+    while (origin.endsWith(QLatin1Char('/')))
+        origin.chop(1);
+    return trimmed.startsWith(QLatin1Char('/')) ? origin + trimmed : origin + QLatin1Char('/') + trimmed;
+}
+
+QString UpdateService::getFrequency()
+{
+    return preferences().string(kFrequencyKey).value_or(QStringLiteral("daily"));
+}
+
+bool UpdateService::setFrequency(const QString &frequency)
+{
+    return preferences().setString(kFrequencyKey, frequency);
+}
+
+bool UpdateService::getOnlyWifi()
+{
+    return preferences().boolean(kOnlyWifiKey).value_or(true);
+}
+
+bool UpdateService::setOnlyWifi(bool onlyWifi)
+{
+    return preferences().setBoolean(kOnlyWifiKey, onlyWifi);
+}
+
+bool UpdateService::getAutoInstall()
+{
+    return preferences().boolean(kAutoInstallKey).value_or(false);
+}
+
+bool UpdateService::setAutoInstall(bool autoInstall)
+{
+    return preferences().setBoolean(kAutoInstallKey, autoInstall);
+}
+
+QCoro::Task<UpdateService::Outcome> UpdateService::performUpdate(UpdateInfo info, Progress onProgress)
+{
+    if (!info.downloadUrl || info.downloadUrl->isEmpty())
+        co_return Outcome{false, kNoUrl};
+    const std::optional<QString> archive = co_await downloadFile(*info.downloadUrl, std::move(onProgress));
+    if (!archive)
+        co_return Outcome{false, kDownloadFailed};
+    if (!co_await verifySha256(*archive, info.sha256)) {
+        QFile::remove(*archive);
+        co_return Outcome{false, kVerifyFailed};
+    }
+    co_return applyUpdate(*archive);
+}
+
+QCoro::Task<std::optional<QString>> UpdateService::downloadFile(QString url, Progress onProgress)
+{
+    const QUrl source(url);
+    const std::optional<QString> name = archiveName(url);
+    const QString tempDir = Platform::current().paths().tempDir;
+    if (!isWebUrl(source) || !name || tempDir.isEmpty() || !QDir().mkpath(tempDir)) {
+        qCWarning(lcUpdate).noquote() << "Download refused: not a web address or not a plain file name:" << url;
+        co_return std::nullopt;
+    }
+    const QString target = QDir(tempDir).filePath(*name);
+    Http::Progress progress;
+    if (onProgress) {
+        progress = [onProgress](qint64 received, qint64 total) {
+            onProgress(double(received) / double(total));
+        };
+    }
+    const DownloadResult result = co_await Platform::current().http().download(
+        source, target, progress, kDownloadResponseLimit);
+    if (!result.ok) {
+        qCWarning(lcUpdate).noquote() << "Download failed:" << result.error;
+        // A partial archive helps nobody and must not be mistaken for a whole one.
+        QFile::remove(target);
+        co_return std::nullopt;
+    }
+    co_return target;
+}
+
+QCoro::Task<std::optional<QString>> UpdateService::sha256Of(QString filePath)
+{
+    // A release archive is large: hashing it on the UI thread would freeze the window.
+    co_return co_await QtConcurrent::run(hashFile, filePath);
+}
+
+QCoro::Task<bool> UpdateService::verifySha256(QString filePath, std::optional<QString> expected)
+{
+    if (!expected || expected->isEmpty())
+        co_return false;
+    const std::optional<QString> actual = co_await sha256Of(filePath);
+    co_return actual && actual->toLower() == expected->toLower();
+}
+
+UpdateService::Outcome UpdateService::applyUpdate(const QString &archivePath)
+{
+    const PlatformPaths &paths = Platform::current().paths();
+    const std::optional<UpdaterLaunch> launch =
+        UpdaterLaunch::forPlatform(paths.platformName, paths.installDir, archivePath);
+    if (!launch) {
+        qCWarning(lcUpdate).noquote() << "No updater for this platform:" << paths.platformName;
+        return {false, kLaunchFailed};
+    }
+    QSaveFile script(launch->scriptPath);
+    if (!script.open(QIODevice::WriteOnly) || script.write(launch->scriptText) != launch->scriptText.size()
+        || !script.commit()) {
+        qCWarning(lcUpdate).noquote() << "Cannot write the updater:" << script.errorString();
+        return {false, kLaunchFailed};
+    }
+    const QString workingDir = QFileInfo(archivePath).absolutePath();
+    if (!Platform::current().launcher().startDetached(launch->program, launch->arguments, workingDir)) {
+        qCWarning(lcUpdate).noquote() << "Cannot start the updater:" << launch->program;
+        return {false, kLaunchFailed};
+    }
+    return {true, kUpdating};
+}
+
+QString UpdateService::openDownloadPage(const std::optional<QString> &url)
+{
+    if (!url || url->isEmpty())
+        return kNoUrl;
+    const QUrl parsed(*url, QUrl::StrictMode);
+    if (!isWebUrl(parsed))
+        return kOpenFailed;
+    Platform::current().launcher().openUrl(parsed);
+    return {};
+}
