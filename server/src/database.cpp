@@ -52,11 +52,33 @@ Database::Database(DatabaseConfig config)
 Database::~Database()
 {
     // Other threads' connections close when those threads end; this one's closes now.
-    const QString name = m_prefix + QString::number(quintptr(QThread::currentThreadId()));
+    const QString name = connectionName();
     if (threadConnections.names.removeOne(name)) {
         QSqlDatabase::database(name, false).close();
         QSqlDatabase::removeDatabase(name);
     }
+}
+
+QString Database::connectionName() const
+{
+    return m_prefix + QString::number(quintptr(QThread::currentThreadId()));
+}
+
+void Database::recoverConnection()
+{
+    const QString name = connectionName();
+    if (!threadConnections.names.contains(name))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    QSqlQuery probe(db);
+    probe.exec(QStringLiteral("ROLLBACK"));
+    if (db.isOpen() && probe.exec(QStringLiteral("SELECT 1")))
+        return;
+    probe = QSqlQuery();
+    db.close();
+    db = QSqlDatabase();
+    threadConnections.names.removeOne(name);
+    QSqlDatabase::removeDatabase(name);
 }
 
 void Database::open()
@@ -67,7 +89,7 @@ void Database::open()
 
 QSqlDatabase Database::connection()
 {
-    const QString name = m_prefix + QString::number(quintptr(QThread::currentThreadId()));
+    const QString name = connectionName();
     if (threadConnections.names.contains(name))
         return QSqlDatabase::database(name, false);
     QSqlDatabase db = openConnection(name);

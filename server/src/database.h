@@ -46,11 +46,16 @@ public:
     template <typename Work>
     auto write(Work &&work) -> decltype(work());
 
+    // After a failed request: drops the calling thread's connection when it no longer
+    // answers (a restarted PostgreSQL), so that the next request connects afresh.
+    void recoverConnection();
+
     // " FOR UPDATE" on PostgreSQL; SQLite's write transaction already excludes other writers.
     QString forUpdate() const;
 
 private:
     QSqlDatabase connection();
+    QString connectionName() const;
     QSqlDatabase openConnection(const QString &name);
     void begin();
     void commit();

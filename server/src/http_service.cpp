@@ -104,7 +104,8 @@ void HttpService::configure()
     server.set_logger([behindProxy](const httplib::Request &req, const httplib::Response &res) {
         RequestLog::write(req, res, behindProxy);
     });
-    server.set_exception_handler([](const httplib::Request &req, httplib::Response &res, std::exception_ptr error) {
+    server.set_exception_handler([this](const httplib::Request &req, httplib::Response &res, std::exception_ptr error) {
+        m_context.db.recoverConnection();
         RequestLog::message(QStringLiteral("error"), QStringLiteral("%1 %2 failed: %3")
                                 .arg(QString::fromStdString(req.method), QString::fromStdString(req.path),
                                      describeException(error)));

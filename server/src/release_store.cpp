@@ -24,7 +24,7 @@ Release releaseFrom(const QSqlQuery &query)
 
 bool isSafeFileName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]{0,127}$"));
+    thread_local const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]{0,127}$"));
     return pattern.match(name).hasMatch();
 }
 
@@ -42,7 +42,7 @@ ReleaseStore::ReleaseStore(Database &db, QString dataDir, Clock clock)
 
 bool ReleaseStore::isValidPlatform(const QString &platform)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9_-]{1,32}$"));
+    thread_local const QRegularExpression pattern(QStringLiteral("^[a-z0-9_-]{1,32}$"));
     return pattern.match(platform).hasMatch();
 }
 

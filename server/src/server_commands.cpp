@@ -163,7 +163,7 @@ int serve(const QStringList &arguments)
         {QStringLiteral("tls-key"), QStringLiteral("PEM private key (SOLVANE_TLS_KEY)."), QStringLiteral("FILE")},
         {QStringLiteral("behind-proxy"), QStringLiteral("Trust X-Forwarded-For from a reverse proxy (SOLVANE_BEHIND_PROXY=1).")},
         {QStringLiteral("dev-login"), QStringLiteral("Also answer /api/v1/auth/dev-login (SOLVANE_DEV_LOGIN=1).")},
-        {QStringLiteral("threads"), QStringLiteral("Request threads (SOLVANE_THREADS), default 32."), QStringLiteral("N")},
+        {QStringLiteral("threads"), QStringLiteral("Request threads, one database connection each (SOLVANE_THREADS), default 64."), QStringLiteral("N")},
         {QStringLiteral("max-body"), QStringLiteral("Largest request body in bytes (SOLVANE_MAX_BODY_BYTES)."),
          QStringLiteral("BYTES")},
         {QStringLiteral("server-api-base"),

@@ -18,7 +18,7 @@ constexpr int maxIdLength = 64;
 // The device's local time "YYYY-MM-DDTHH:MM:SS.mmm[uuu]", read as UTC: only the order matters.
 std::optional<qint64> updatedAt(const QJsonValue &value)
 {
-    static const QRegularExpression form(
+    thread_local const QRegularExpression form(
         QStringLiteral(R"(^(\d{4}-\d{2}-\d{2})T(\d{2}:\d{2}:\d{2})(?:\.(\d{1,9}))?Z?$)"));
     const auto match = form.match(value.toString());
     if (!value.isString() || !match.hasMatch())
@@ -104,7 +104,7 @@ std::optional<std::optional<qint64>> sinceFrom(const httplib::Request &req)
 {
     if (!req.has_param("since"))
         return std::optional<qint64>();
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    thread_local const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
     const QString since = QString::fromStdString(req.get_param_value("since"));
     if (!digits.match(since).hasMatch())
         return std::nullopt;

@@ -13,7 +13,7 @@ namespace {
 
 std::optional<qint64> versionCodeFrom(const std::string &text)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,15}$"));
+    thread_local const QRegularExpression digits(QStringLiteral("^[0-9]{1,15}$"));
     const QString code = QString::fromStdString(text);
     if (!digits.match(code).hasMatch())
         return std::nullopt;
