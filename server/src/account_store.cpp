@@ -47,3 +47,14 @@ std::optional<Identity> AccountStore::authenticate(const QString &token)
         return std::nullopt;
     return Identity{query.value(0).toLongLong(), query.value(1).toString()};
 }
+
+QList<DeviceRecord> AccountStore::recentDevices(int limit)
+{
+    QList<DeviceRecord> devices;
+    QSqlQuery query = m_db.exec(QStringLiteral("SELECT device_id, account_id, last_login_at FROM devices"
+                                               " ORDER BY last_login_at DESC LIMIT ?"),
+                                {limit});
+    while (query.next())
+        devices << DeviceRecord{query.value(0).toString(), query.value(1).toLongLong(), query.value(2).toLongLong()};
+    return devices;
+}

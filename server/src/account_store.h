@@ -2,6 +2,7 @@
 
 #include "clock.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -13,6 +14,13 @@ struct Identity
 {
     qint64 accountId = 0;
     QString deviceId;
+};
+
+struct DeviceRecord
+{
+    QString deviceId;
+    qint64 accountId = 0;
+    qint64 lastLoginMs = 0;
 };
 
 struct Login
@@ -33,6 +41,10 @@ public:
 
     // None for an unknown or expired token.
     std::optional<Identity> authenticate(const QString &token);
+
+    // The devices that logged in last, newest first: how an administrator finds the
+    // identities of a reader's devices before linking them.
+    QList<DeviceRecord> recentDevices(int limit);
 
 private:
     qint64 accountOf(const QString &deviceId, qint64 now);

@@ -7,6 +7,7 @@
 #include "server_context.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QTextStream>
 
 #include <csignal>
@@ -260,6 +261,32 @@ int link(const QStringList &arguments)
     }
 }
 
+int devices(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Lists the devices that logged in last, newest first."));
+    addStorageOptions(parser);
+    parser.addOption({QStringLiteral("limit"), QStringLiteral("How many (default 20)."), QStringLiteral("N"),
+                      QStringLiteral("20")});
+    if (const auto exitCode = parse(parser, arguments))
+        return *exitCode;
+    const QString limit = parser.value(QStringLiteral("limit"));
+    if (!isNumber(limit, 1)) {
+        err() << "solvane-server: --limit must be a positive number\n";
+        return 2;
+    }
+    const QString dataDir = setting(parser, QStringLiteral("data-dir"), "SOLVANE_DATA_DIR", ServerSettings::defaultDataDir());
+    const auto db = openDatabase(setting(parser, QStringLiteral("database"), "SOLVANE_DATABASE_URL"), dataDir);
+    if (!db)
+        return 1;
+    for (const DeviceRecord &device : AccountStore(*db, systemClock()).recentDevices(limit.toInt())) {
+        out() << QDateTime::fromMSecsSinceEpoch(device.lastLoginMs).toString(Qt::ISODate) << "  account "
+              << device.accountId << "  " << device.deviceId << '\n';
+    }
+    out().flush();
+    return 0;
+}
+
 } // namespace
 
 namespace ServerCommands {
@@ -271,6 +298,8 @@ int run(const QStringList &arguments)
         return publish(arguments);
     if (command == QLatin1String("link"))
         return link(arguments);
+    if (command == QLatin1String("devices"))
+        return devices(arguments);
     return serve(arguments);
 }
 
