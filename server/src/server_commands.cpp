@@ -154,7 +154,7 @@ private:
 int serve(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Serves the Solvane program's sync, login and update requests."));
+    parser.setApplicationDescription(QStringLiteral("Serves the Solvane program's sync, login and update requests.\nOther commands: publish, link, devices (each with --help)."));
     addStorageOptions(parser);
     parser.addOptions({
         {QStringLiteral("listen"), QStringLiteral("Address to listen on (SOLVANE_LISTEN), default 127.0.0.1."),

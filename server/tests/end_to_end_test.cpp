@@ -1,0 +1,179 @@
+// The program's own services against a real solvane-server on 127.0.0.1: device login and
+// reading report (AccessService), and a published release offered, downloaded, verified
+// and installed by the Linux update flow (UpdateService).
+#include "fakes.h"
+#include "platform/platform.h"
+#include "services/access_service.h"
+#include "services/update_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <httplib.h>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes, bool executable = false)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return !executable || file.setPermissions(file.permissions() | QFile::ExeOwner);
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
+} // namespace
+
+class EndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_serverDir;
+    QProcess m_server;
+    QString m_origin;
+    std::unique_ptr<QTemporaryDir> m_deviceDir;
+    std::unique_ptr<Platform> m_platform;
+    MemorySecureStore *m_secrets = nullptr;
+
+    QString installDir() const { return m_deviceDir->path() + "/install"; }
+
+    int runServerCommand(const QStringList &arguments, QString *output = nullptr)
+    {
+        QProcess process;
+        process.start(SOLVANE_SERVER_BINARY, arguments + QStringList{"--data-dir", m_serverDir.path()});
+        process.waitForFinished(30000);
+        if (output)
+            *output = QString::fromUtf8(process.readAllStandardOutput());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    // A device running the program: its stores in a folder of its own, pointed at the server.
+    void startDevice()
+    {
+        m_deviceDir = std::make_unique<QTemporaryDir>();
+        PlatformParts parts;
+        parts.paths = {m_deviceDir->path() + "/data", m_deviceDir->path() + "/tmp", installDir(), "solvane", "linux"};
+        QDir().mkpath(parts.paths.tempDir);
+        parts.preferences = std::make_unique<PreferencesStore>(parts.paths.dataDir + "/preferences.json");
+        auto secrets = std::make_unique<MemorySecureStore>();
+        m_secrets = secrets.get();
+        parts.secureStore = std::move(secrets);
+        parts.assets = std::make_unique<AssetSource>(QStringList{":"});
+        parts.clock = std::make_unique<FakeClock>(QDateTime::currentDateTime());
+        parts.launcher = std::make_unique<SystemLauncher>();
+        m_platform = std::make_unique<Platform>(std::move(parts));
+        Platform::install(m_platform.get());
+        m_platform->preferences().setString("api_base_url", m_origin);
+    }
+
+    // A release of version 2 of a stand-in program, zipped the way a release is.
+    QByteArray releaseArchive(const QString &path)
+    {
+        const QString staging = m_deviceDir->path() + "/staging";
+        if (!writeFile(staging + "/solvane", "#!/bin/sh\necho v2 > started\n", true) || !writeFile(staging + "/VERSION", "2"))
+            return {};
+        QProcess zip;
+        zip.setWorkingDirectory(staging);
+        zip.start("zip", {"-q", "-r", path, "."});
+        if (!zip.waitForFinished(10000) || zip.exitCode() != 0)
+            return {};
+        QFile archive(path);
+        return archive.open(QIODevice::ReadOnly) ? archive.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_server.start(SOLVANE_SERVER_BINARY, {"--port", "0", "--data-dir", m_serverDir.path()});
+        QVERIFY(m_server.waitForReadyRead(30000));
+        m_origin = QString::fromUtf8(m_server.readLine()).trimmed().section(' ', -1);
+        QVERIFY2(m_origin.startsWith("http://127.0.0.1:"), qPrintable(m_origin));
+    }
+
+    void init() { startDevice(); }
+
+    void cleanup()
+    {
+        Platform::install(nullptr);
+        m_platform.reset();
+        m_deviceDir.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        m_server.terminate();
+        QVERIFY(m_server.waitForFinished(15000));
+        QCOMPARE(m_server.exitCode(), 0);
+    }
+
+    void markReadReachesTheAccountsRecord()
+    {
+        QVERIFY(QCoro::waitFor(AccessService::markRead("stage_03", "3.1")));
+        const QString token = m_secrets->values.value("auth_token");
+        QVERIFY(!token.isEmpty());
+
+        httplib::Client client("127.0.0.1", QUrl(m_origin).port());
+        const auto pulled = client.Get("/api/v1/sync/pull", {{"Authorization", "Bearer " + token.toStdString()}});
+        QVERIFY(pulled);
+        QCOMPARE(pulled->status, 200);
+        const QJsonObject reply = QJsonDocument::fromJson(QByteArray::fromStdString(pulled->body)).object();
+        QVERIFY(reply["entries"][0]["value"].toString().contains("stage_03.3.1"));
+    }
+
+    void refreshLoginKeepsTheDeviceInOneAccount()
+    {
+        const std::optional<QString> first = QCoro::waitFor(AccessService::ensureToken(m_origin));
+        QCoro::waitFor(AccessService::refreshLogin());
+        const QString second = m_secrets->values.value("auth_token");
+        QVERIFY(first && !second.isEmpty() && *first != second);
+        QString devices;
+        QCOMPARE(runServerCommand({"devices"}, &devices), 0);
+        const QString identity = QCoro::waitFor(AccessService::getDeviceId());
+        QCOMPARE(devices.count(identity), 1);
+    }
+
+    void publishedReleaseIsOfferedDownloadedVerifiedAndInstalled()
+    {
+        QVERIFY(writeFile(installDir() + "/solvane", "#!/bin/sh\necho v1 > started\n", true));
+        QVERIFY(writeFile(installDir() + "/VERSION", "1"));
+        const QString archivePath = m_deviceDir->path() + "/solvane-2.0.0.zip";
+        const QByteArray archive = releaseArchive(archivePath);
+        QVERIFY(!archive.isEmpty());
+        QCOMPARE(runServerCommand({"publish", "--platform", "linux", "--version-code", QString::number(SOLVANE_VERSION_CODE + 1),
+                                   "--version-name", "2.0.0", "--notes", "新版本", "--mandatory", archivePath}),
+                 0);
+
+        const UpdateInfo info = QCoro::waitFor(UpdateService::checkForUpdate(true));
+        QVERIFY(info.available);
+        QVERIFY(info.force);
+        QCOMPARE(info.versionName, std::optional<QString>("2.0.0"));
+        QCOMPARE(info.downloadUrl->left(m_origin.size()), m_origin);
+        QCOMPARE(info.sha256, QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex()));
+
+        double lastProgress = 0;
+        const UpdateService::Outcome outcome =
+            QCoro::waitFor(UpdateService::performUpdate(info, [&](double progress) { lastProgress = progress; }));
+        QCOMPARE(outcome, (UpdateService::Outcome{true, "正在更新，请稍候..."}));
+        QCOMPARE(lastProgress, 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(readText(installDir() + "/started"), QString("v2"), 20000);
+        QCOMPARE(readText(installDir() + "/VERSION"), QString("2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(EndToEndTest)
+#include "end_to_end_test.moc"
