@@ -2,7 +2,8 @@
 # Starts a throwaway PostgreSQL cluster for the server's tests, reachable only through a
 # unix socket inside its own temporary directory, and prints the shell lines that point
 # the tests at it:
-#   eval "$(server/tests/start-postgres.sh)"   # sets SOLVANE_TEST_PG_URL and SOLVANE_TEST_PG_DIR
+#   pg_env=$(server/tests/start-postgres.sh)   # fails loudly when the cluster cannot start
+#   eval "$pg_env"                             # sets SOLVANE_TEST_PG_URL and SOLVANE_TEST_PG_DIR
 #   ctest ...
 #   server/tests/stop-postgres.sh "$SOLVANE_TEST_PG_DIR"
 # Run as root (CI) the cluster runs as the postgres user.
@@ -14,7 +15,9 @@ if [ -z "$bin" ]; then
     exit 1
 fi
 
-dir=$(mktemp -d "${TMPDIR:-/tmp}/solvane-pg.XXXXXX")
+# /tmp: the postgres user must reach it, and socket paths must stay short.
+dir=$(mktemp -d /tmp/solvane-pg.XXXXXX)
+trap 'echo "start-postgres.sh: failed; logs:" >&2; cat "$dir"/*.log >&2 2>/dev/null || true' ERR
 as_owner=()
 if [ "$(id -u)" -eq 0 ]; then
     chown postgres: "$dir"
