@@ -1,13 +1,24 @@
 #include "services/startup_tasks.h"
 
 #include "services/access_service.h"
+#include "services/sync_service.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcStartup, "solvane.startup")
 
 namespace StartupTasks {
 
 QCoro::Task<> syncSequence()
 {
-    // The sync service is not part of the program yet.
-    co_return;
+    SyncService &sync = SyncService::instance();
+    co_await sync.init();
+    SyncOutcome outcome = co_await sync.fullMerge();
+    // A merge that merely had no result still lets the sync run; one that failed does not.
+    if (!outcome.failed())
+        outcome = co_await sync.sync();
+    if (outcome.failed())
+        qCWarning(lcStartup).noquote() << "Sync did not complete:" << outcome.error;
 }
 
 QCoro::Task<> refreshLogin()

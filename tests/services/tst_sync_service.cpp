@@ -1,0 +1,503 @@
+#include "services/access_service.h"
+#include "services/startup_tasks.h"
+#include "services/sync_service.h"
+#include "test_platform.h"
+#include "test_server.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TestServer::Reply)
+
+class TestSyncService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nothingIsSentWithoutAddressOrToken_data();
+    void nothingIsSentWithoutAddressOrToken();
+    void syncDeviceIdComesFromTheClock();
+    void mergeSendsEverySyncedEntry_data();
+    void mergeSendsEverySyncedEntry();
+    void pushThenPull_data();
+    void pushThenPull();
+    void receivedValuesKeepTheirType_data();
+    void receivedValuesKeepTheirType();
+    void refusedReplyChangesNothing_data();
+    void refusedReplyChangesNothing();
+    void malformedReplyStopsWhereItBreaks_data();
+    void malformedReplyStopsWhereItBreaks();
+    void unansweredPushEndsTheSync();
+    void gateSyncsOnlyAfterAMergeThatDidNotFail_data();
+    void gateSyncsOnlyAfterAMergeThatDidNotFail();
+    void twoDevicesEndWithBothMarks();
+};
+
+namespace {
+
+const QString kMerge = QStringLiteral("/api/v1/sync/merge");
+const QString kPush = QStringLiteral("/api/v1/sync/push");
+const QString kPull = QStringLiteral("/api/v1/sync/pull");
+
+QJsonObject bodyOf(const TestServer::Request &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+TestServer::Reply syncReply(const QByteArray &entries, const QByteArray &serverTime = R"("2026-03-04 10:05:00")")
+{
+    return TestServer::json(R"({"entries":)" + entries + R"(,"server_time":)" + serverTime + "}");
+}
+
+void useServer(TestPlatform &platform, const TestServer &server, const QString &token = "tok")
+{
+    platform.preferences().setString("api_base_url", server.origin());
+    if (!token.isEmpty())
+        platform.secrets().values.insert("auth_token", token);
+}
+
+SyncService &loaded()
+{
+    SyncService &service = SyncService::instance();
+    QCoro::waitFor(service.init());
+    return service;
+}
+
+// QVariant's == calls 5 and 5.0 equal; a sync must also keep the type.
+bool sameTyped(const QVariant &a, const QVariant &b)
+{
+    return a.typeId() == b.typeId() && a == b;
+}
+
+// Keeps one value per key, and merges reading records section by section,
+// keeping the later mark: enough of a server to carry marks between devices.
+class MergingServer
+{
+public:
+    MergingServer()
+    {
+        QVERIFY(http.start());
+        http.route("/api/v1/auth/device-login", [](const TestServer::Request &request) {
+            return TestServer::json(R"({"token":"tok-)" + bodyOf(request).value("deviceId").toString().toUtf8() + R"("})");
+        });
+        http.route("/api/v1/content/read", TestServer::json("{}"));
+        http.route(kMerge, [this](const TestServer::Request &request) { return take(request, true); });
+        http.route(kPush, [this](const TestServer::Request &request) { return take(request, false); });
+        http.route(kPull, [this](const TestServer::Request &request) {
+            return authorized(request) ? answer() : TestServer::json("{}", 401);
+        });
+    }
+
+    TestServer http;
+
+private:
+    static bool authorized(const TestServer::Request &request)
+    {
+        return request.headers.value("authorization").startsWith("Bearer tok-");
+    }
+
+    TestServer::Reply take(const TestServer::Request &request, bool reply)
+    {
+        if (!authorized(request))
+            return TestServer::json("{}", 401);
+        for (const QJsonValue &entry : bodyOf(request).value("entries").toArray()) {
+            const QString key = entry["key"].toString();
+            const QJsonValue value = entry["value"];
+            if (key != "read_map") {
+                m_values.insert(key, value);
+                continue;
+            }
+            if (!value.isString()) // the record travels as its text
+                return TestServer::json("{}", 400);
+            QJsonObject merged = QJsonDocument::fromJson(m_values.value(key).toString().toUtf8()).object();
+            const QJsonObject incoming = QJsonDocument::fromJson(value.toString().toUtf8()).object();
+            for (auto it = incoming.begin(); it != incoming.end(); ++it) {
+                if (it.value().toInteger() > merged.value(it.key()).toInteger())
+                    merged.insert(it.key(), it.value());
+            }
+            m_values.insert(key, QString::fromUtf8(QJsonDocument(merged).toJson(QJsonDocument::Compact)));
+        }
+        return reply ? answer() : TestServer::json("{}");
+    }
+
+    TestServer::Reply answer()
+    {
+        QJsonArray entries;
+        for (auto it = m_values.begin(); it != m_values.end(); ++it)
+            entries.append(QJsonObject{{"key", it.key()}, {"value", it.value()}});
+        const QJsonObject reply{{"entries", entries},
+                                {"server_time", QStringLiteral("2026-03-04 10:00:%1").arg(++m_tick, 2, 10, QChar('0'))}};
+        return TestServer::json(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+    }
+
+    QJsonObject m_values;
+    int m_tick = 0;
+};
+
+} // namespace
+
+void TestSyncService::nothingIsSentWithoutAddressOrToken_data()
+{
+    QTest::addColumn<QString>("base"); // "server" stands for the test server's origin
+    QTest::addColumn<QString>("token");
+    // The login falls back to the built-in origin; a sync never does.
+    QTest::newRow("address never stored") << QString() << QString("tok");
+    QTest::newRow("address stored empty") << QString("") << QString("tok");
+    QTest::newRow("no token") << QString("server") << QString();
+}
+
+void TestSyncService::nothingIsSentWithoutAddressOrToken()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, token);
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    server.route(kMerge, syncReply("[]"));
+    server.route(kPull, syncReply("[]"));
+    platform.preferences().setString("read_map", R"({"stage_01.1.1":1})");
+    if (!base.isNull())
+        platform.preferences().setString("api_base_url", base == "server" ? server.origin() : base);
+    if (!token.isEmpty())
+        platform.secrets().values.insert("auth_token", token);
+
+    SyncService &service = loaded();
+    const SyncOutcome merge = QCoro::waitFor(service.fullMerge());
+    QVERIFY(!merge.failed());
+    QVERIFY(!merge.reply);
+    QVERIFY(!QCoro::waitFor(service.sync()).failed());
+    QVERIFY(server.requests().isEmpty());
+}
+
+void TestSyncService::syncDeviceIdComesFromTheClock()
+{
+    TestPlatform platform;
+    platform.clock().set(QDateTime(QDate(2026, 3, 4), QTime(10, 0, 0, 123)));
+    const QString first = QString::number(platform.clock().now().toMSecsSinceEpoch());
+    loaded();
+    QCOMPARE(platform.preferences().string("device_id"), first);
+
+    platform.clock().advance(5000);
+    loaded();
+    QCOMPARE(platform.preferences().string("device_id"), first);
+
+    QVERIFY(platform.preferences().clear()); // log-out
+    loaded();
+    QCOMPARE(platform.preferences().string("device_id"),
+             QString::number(platform.clock().now().toMSecsSinceEpoch()));
+    // The login identity is a different thing under the same name.
+    QVERIFY(!platform.secrets().values.contains("device_id"));
+}
+
+void TestSyncService::mergeSendsEverySyncedEntry_data()
+{
+    QTest::addColumn<bool>("withSyncedKeys");
+    QTest::newRow("synced keys") << true;
+    QTest::newRow("no synced key") << false;
+}
+
+void TestSyncService::mergeSendsEverySyncedEntry()
+{
+    QFETCH(bool, withSyncedKeys);
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    server.route(kMerge, syncReply("[]", R"("2026-03-04 10:05:00")"));
+    useServer(platform, server);
+    platform.clock().set(QDateTime(QDate(2026, 3, 4), QTime(9, 30, 15, 42)));
+    PreferencesStore &preferences = platform.preferences();
+    preferences.setString("device_id", "1772587815042");
+    preferences.setString("Read_map_copy", "{}"); // prefixes are case-sensitive
+    preferences.setInteger("update_frequency", 7);
+    const QString record = R"({"stage_01.1.1":1772587000000})";
+    if (withSyncedKeys) {
+        preferences.setString("read_map", record);
+        preferences.setInteger("bookmark_stage", 3);
+        preferences.setReal("settings_scale", 1.25);
+        preferences.setBoolean("settings_sound", true);
+    }
+
+    const SyncOutcome outcome = QCoro::waitFor(loaded().fullMerge());
+    QVERIFY(!outcome.failed());
+    QCOMPARE(outcome.reply->value("server_time").toString(), QString("2026-03-04 10:05:00"));
+    QCOMPARE(preferences.string("last_sync_time"), QString("2026-03-04 10:05:00"));
+
+    QCOMPARE(server.requests().size(), 1);
+    const TestServer::Request request = server.requests().first();
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.path, kMerge);
+    QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
+    QCOMPARE(request.headers.value("authorization"), QByteArray("Bearer tok"));
+
+    const QString stamp = "2026-03-04T09:30:15.042";
+    QJsonArray entries;
+    if (withSyncedKeys) {
+        entries = {QJsonObject{{"key", "bookmark_stage"}, {"value", 3}, {"updated_at", stamp}},
+                   QJsonObject{{"key", "read_map"}, {"value", record}, {"updated_at", stamp}},
+                   QJsonObject{{"key", "settings_scale"}, {"value", 1.25}, {"updated_at", stamp}},
+                   QJsonObject{{"key", "settings_sound"}, {"value", true}, {"updated_at", stamp}}};
+    }
+    QCOMPARE(bodyOf(request), (QJsonObject{{"device_id", "1772587815042"}, {"entries", entries}}));
+    // The record goes as its text, and an integer as an integer literal.
+    if (withSyncedKeys)
+        QVERIFY(request.body.contains(R"("value":3})"));
+}
+
+void TestSyncService::pushThenPull_data()
+{
+    QTest::addColumn<bool>("withEntry");
+    QTest::addColumn<QString>("lastSync");
+    QTest::addColumn<QString>("query");
+
+    QTest::newRow("first pull asks for everything") << true << QString() << QString();
+    QTest::newRow("no entry: no push; space and colon encoded")
+        << false << QString("2026-03-04 10:00:00") << QString("since=2026-03-04%2010%3A00%3A00");
+    QTest::newRow("zone offset and fraction")
+        << true << QString("2026-03-04T10:00:00.5+08:00") << QString("since=2026-03-04T10%3A00%3A00.5%2B08%3A00");
+}
+
+void TestSyncService::pushThenPull()
+{
+    QFETCH(bool, withEntry);
+    QFETCH(QString, lastSync);
+    QFETCH(QString, query);
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    server.route(kPush, TestServer::json("{}", 500)); // a push answer is never examined
+    server.route(kPull, syncReply("[]", R"("t-next")"));
+    useServer(platform, server);
+    if (withEntry)
+        platform.preferences().setString("read_map", R"({"stage_02.2.1":5})");
+    if (!lastSync.isEmpty())
+        platform.preferences().setString("last_sync_time", lastSync);
+
+    QVERIFY(!QCoro::waitFor(loaded().sync()).failed());
+
+    const QList<TestServer::Request> requests = server.requests();
+    QCOMPARE(requests.size(), withEntry ? 2 : 1);
+    if (withEntry) {
+        const TestServer::Request push = requests.first();
+        QCOMPARE(push.method, QByteArray("POST"));
+        QCOMPARE(push.path, kPush);
+        QCOMPARE(push.headers.value("content-type"), QByteArray("application/json"));
+        QCOMPARE(push.headers.value("authorization"), QByteArray("Bearer tok"));
+        const QJsonObject body = bodyOf(push);
+        QCOMPARE(body.value("device_id").toString(), platform.preferences().string("device_id").value());
+        QCOMPARE(body.value("entries").toArray().first()["value"].toString(), QString(R"({"stage_02.2.1":5})"));
+    }
+    const TestServer::Request pull = requests.last();
+    QCOMPARE(pull.method, QByteArray("GET"));
+    QCOMPARE(pull.path, kPull);
+    QCOMPARE(pull.query, query);
+    QCOMPARE(pull.headers.value("authorization"), QByteArray("Bearer tok"));
+    QVERIFY(!pull.headers.contains("content-type"));
+    QCOMPARE(platform.preferences().string("last_sync_time"), QString("t-next"));
+}
+
+void TestSyncService::receivedValuesKeepTheirType_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("literal");
+    QTest::addColumn<QVariant>("stored");
+
+    const QVariant before("before");
+    QTest::newRow("integer") << "bookmark_a" << QByteArray("5") << QVariant(qint64(5));
+    QTest::newRow("integral real") << "bookmark_a" << QByteArray("5.0") << QVariant(5.0);
+    QTest::newRow("exponent") << "settings_zoom" << QByteArray("1e3") << QVariant(1000.0);
+    QTest::newRow("real") << "settings_zoom" << QByteArray("-2.5") << QVariant(-2.5);
+    QTest::newRow("text") << "bookmark_a" << QByteArray(R"("5")") << QVariant("5");
+    QTest::newRow("boolean") << "settings_sound" << QByteArray("false") << QVariant(false);
+    QTest::newRow("empty record replaces the record") << "read_map" << QByteArray(R"("{}")") << QVariant("{}");
+    QTest::newRow("null leaves the key") << "bookmark_a" << QByteArray("null") << before;
+    QTest::newRow("array skipped") << "bookmark_a" << QByteArray("[1]") << before;
+    QTest::newRow("object skipped") << "read_map" << QByteArray(R"({"stage_01.1.1":1})") << before;
+    // The server speaks for the user's synced data only.
+    QTest::newRow("server address untouched") << "api_base_url" << QByteArray(R"("https://elsewhere.example")") << before;
+    QTest::newRow("sync device id untouched") << "device_id" << QByteArray(R"("1")") << before;
+    QTest::newRow("update setting untouched") << "update_auto_install" << QByteArray("true") << before;
+    QTest::newRow("prefix is case-sensitive") << "Read_map" << QByteArray(R"("{}")") << before;
+}
+
+void TestSyncService::receivedValuesKeepTheirType()
+{
+    QFETCH(QString, key);
+    QFETCH(QByteArray, literal);
+    QFETCH(QVariant, stored);
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    server.route(kPull, syncReply(R"([{"key":")" + key.toUtf8() + R"(","value":)" + literal + "}]"));
+    useServer(platform, server);
+    SyncService &service = loaded();
+    platform.preferences().setString(key, "before");
+
+    QVERIFY(!QCoro::waitFor(service.sync()).failed());
+    const QVariant value = platform.preferences().value(key);
+    QVERIFY2(sameTyped(value, stored), qPrintable(value.toString() + " " + value.typeName()));
+    QCOMPARE(platform.preferences().string("last_sync_time"), QString("2026-03-04 10:05:00"));
+}
+
+void TestSyncService::refusedReplyChangesNothing_data()
+{
+    QTest::addColumn<bool>("viaPull");
+    QTest::newRow("merge") << false;
+    QTest::newRow("pull") << true;
+}
+
+void TestSyncService::refusedReplyChangesNothing()
+{
+    QFETCH(bool, viaPull);
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    TestServer::Reply refused = syncReply(R"([{"key":"read_map","value":"{}"}])", R"("new")");
+    refused.status = 500;
+    server.route(kMerge, refused);
+    server.route(kPull, refused);
+    useServer(platform, server);
+    platform.preferences().setString("read_map", R"({"stage_01.1.1":1})");
+    platform.preferences().setString("last_sync_time", "old");
+
+    SyncService &service = loaded();
+    const SyncOutcome outcome = QCoro::waitFor(viaPull ? service.sync() : service.fullMerge());
+    QVERIFY(!outcome.failed());
+    QVERIFY(!outcome.reply);
+    QCOMPARE(platform.preferences().string("read_map"), QString(R"({"stage_01.1.1":1})"));
+    QCOMPARE(platform.preferences().string("last_sync_time"), QString("old"));
+}
+
+void TestSyncService::malformedReplyStopsWhereItBreaks_data()
+{
+    QTest::addColumn<bool>("viaPull");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("firstApplied");
+
+    const QByteArray first = R"({"key":"bookmark_a","value":"after"})";
+    QTest::newRow("not JSON") << false << QByteArray(R"({"entries":[)") << false;
+    QTest::newRow("not an object") << false << QByteArray("[" + first + "]") << false;
+    QTest::newRow("no entries") << false << QByteArray(R"({"server_time":"new"})") << false;
+    QTest::newRow("entries not an array") << false << QByteArray(R"({"entries":{},"server_time":"new"})") << false;
+    QTest::newRow("entry without key")
+        << false << QByteArray(R"({"entries":[)" + first + R"(,{"value":1}],"server_time":"new"})") << true;
+    QTest::newRow("key not text")
+        << false << QByteArray(R"({"entries":[)" + first + R"(,{"key":5,"value":1}],"server_time":"new"})") << true;
+    QTest::newRow("entry not an object")
+        << false << QByteArray(R"({"entries":[)" + first + R"(,"bookmark_b"],"server_time":"new"})") << true;
+    QTest::newRow("no server time") << false << QByteArray(R"({"entries":[)" + first + "]}") << true;
+    QTest::newRow("server time not text")
+        << false << QByteArray(R"({"entries":[)" + first + R"(],"server_time":5})") << true;
+    QTest::newRow("pull without server time") << true << QByteArray(R"({"entries":[)" + first + "]}") << true;
+    QTest::newRow("pull cut short") << true << QByteArray(R"({"entries":[)" + first) << false;
+}
+
+void TestSyncService::malformedReplyStopsWhereItBreaks()
+{
+    QFETCH(bool, viaPull);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, firstApplied);
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    server.route(viaPull ? kPull : kMerge, TestServer::json(body));
+    useServer(platform, server);
+    platform.preferences().setString("bookmark_a", "before");
+    platform.preferences().setString("last_sync_time", "old");
+
+    SyncService &service = loaded();
+    const SyncOutcome outcome = QCoro::waitFor(viaPull ? service.sync() : service.fullMerge());
+    QVERIFY(outcome.failed());
+    QVERIFY(!outcome.reply);
+    QCOMPARE(platform.preferences().string("bookmark_a"), QString(firstApplied ? "after" : "before"));
+    QCOMPARE(platform.preferences().string("last_sync_time"), QString("old"));
+}
+
+void TestSyncService::unansweredPushEndsTheSync()
+{
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    TestServer::Reply dropped;
+    dropped.dropConnection = true;
+    server.route(kPush, dropped);
+    server.route(kPull, syncReply("[]"));
+    useServer(platform, server);
+    platform.preferences().setString("read_map", "{}");
+
+    QVERIFY(QCoro::waitFor(loaded().sync()).failed());
+    QVERIFY(server.requestsTo(kPull).isEmpty());
+}
+
+void TestSyncService::gateSyncsOnlyAfterAMergeThatDidNotFail_data()
+{
+    QTest::addColumn<TestServer::Reply>("merge");
+    QTest::addColumn<bool>("synced");
+
+    TestServer::Reply dropped;
+    dropped.dropConnection = true;
+    QTest::newRow("merge answered") << syncReply("[]") << true;
+    QTest::newRow("merge refused: no result, sync still runs") << TestServer::json("{}", 401) << true;
+    QTest::newRow("merge unanswered") << dropped << false;
+    QTest::newRow("merge malformed") << TestServer::json(R"({"entries":"none"})") << false;
+}
+
+void TestSyncService::gateSyncsOnlyAfterAMergeThatDidNotFail()
+{
+    QFETCH(TestServer::Reply, merge);
+    QFETCH(bool, synced);
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    server.route(kMerge, merge);
+    server.route(kPull, syncReply("[]"));
+    useServer(platform, server);
+
+    // A failure is logged once and goes no further.
+    if (!synced)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Sync did not complete: merge: "));
+    QTest::failOnWarning(QRegularExpression(".*"));
+    QCoro::waitFor(StartupTasks::syncSequence());
+    QCOMPARE(server.requestsTo(kPull).size(), synced ? 1 : 0);
+}
+
+void TestSyncService::twoDevicesEndWithBothMarks()
+{
+    MergingServer server;
+    TestPlatform phone;
+    TestPlatform laptop;
+    for (TestPlatform *device : {&phone, &laptop})
+        device->preferences().setString("api_base_url", server.http.origin());
+    laptop.clock().advance(3600'000);
+
+    // One start of the program: the gate's sync sequence, then the main screen's login.
+    auto start = [](TestPlatform &device) {
+        Platform::install(&device.platform());
+        QCoro::waitFor(StartupTasks::syncSequence());
+        QCoro::waitFor(StartupTasks::refreshLogin());
+    };
+
+    Platform::install(&phone.platform());
+    QVERIFY(QCoro::waitFor(AccessService::markRead("stage_01", "1.1")));
+    start(phone);
+    Platform::install(&laptop.platform());
+    QVERIFY(QCoro::waitFor(AccessService::markRead("stage_02", "2.3")));
+    start(laptop);
+    start(phone);
+
+    const ReadingRecord both{{"stage_01.1.1", phone.clock().now().toMSecsSinceEpoch()},
+                             {"stage_02.2.3", laptop.clock().now().toMSecsSinceEpoch()}};
+    for (TestPlatform *device : {&phone, &laptop}) {
+        Platform::install(&device->platform());
+        QCOMPARE(QCoro::waitFor(AccessService::localSnapshot()), both);
+    }
+    // Each device kept its own sync device id and its own login.
+    QVERIFY(phone.preferences().string("device_id") != laptop.preferences().string("device_id"));
+    QVERIFY(phone.secrets().values.value("auth_token") != laptop.secrets().values.value("auth_token"));
+}
+
+QTEST_GUILESS_MAIN(TestSyncService)
+#include "tst_sync_service.moc"
