@@ -1,9 +1,11 @@
 // The program's own services against a real solvane-server on 127.0.0.1: device login and
-// reading report (AccessService), and a published release offered, downloaded, verified
-// and installed by the Linux update flow (UpdateService).
+// reading report (AccessService), two linked devices exchanging their marks (SyncService),
+// and a published release offered, downloaded, verified and installed by the Linux update
+// flow (UpdateService).
 #include "fakes.h"
 #include "platform/platform.h"
 #include "services/access_service.h"
+#include "services/sync_service.h"
 #include "services/update_service.h"
 
 #include <QCoro/QCoroTask>
@@ -81,6 +83,27 @@ private:
         m_platform->preferences().setString("api_base_url", m_origin);
     }
 
+    // Marks sections while offline, then goes online, logs in and runs the start-up sync.
+    void readOfflineThenSync(const QStringList &sections)
+    {
+        Platform::current().preferences().setString("api_base_url", "");
+        for (const QString &section : sections)
+            QVERIFY(QCoro::waitFor(AccessService::markRead(section.section('/', 0, 0), section.section('/', 1))));
+        Platform::current().preferences().setString("api_base_url", m_origin);
+        QCoro::waitFor(AccessService::refreshLogin());
+        startUpSync();
+    }
+
+    void startUpSync()
+    {
+        SyncService &sync = SyncService::instance();
+        QCoro::waitFor(sync.init());
+        const SyncOutcome merged = QCoro::waitFor(sync.fullMerge());
+        QVERIFY2(!merged.failed() && merged.reply, qPrintable(merged.error));
+        const SyncOutcome synced = QCoro::waitFor(sync.sync());
+        QVERIFY2(!synced.failed(), qPrintable(synced.error));
+    }
+
     // A release of version 2 of a stand-in program, zipped the way a release is.
     QByteArray releaseArchive(const QString &path)
     {
@@ -133,6 +156,30 @@ private slots:
         QCOMPARE(pulled->status, 200);
         const QJsonObject reply = QJsonDocument::fromJson(QByteArray::fromStdString(pulled->body)).object();
         QVERIFY(reply["entries"][0]["value"].toString().contains("stage_03.3.1"));
+    }
+
+    void linkedDevicesExchangeTheirMarks()
+    {
+        auto phone = std::move(m_platform);
+        auto phoneDir = std::move(m_deviceDir);
+        Platform::install(phone.get());
+        readOfflineThenSync({"stage_01/1.1", "stage_01/1.2"});
+        const QString phoneId = QCoro::waitFor(AccessService::getDeviceId());
+
+        startDevice(); // the laptop
+        readOfflineThenSync({"stage_05/5.3"});
+        const QString laptopId = QCoro::waitFor(AccessService::getDeviceId());
+        QCOMPARE(QCoro::waitFor(AccessService::localSnapshot()).keys(), QStringList{"stage_05.5.3"});
+
+        QCOMPARE(runServerCommand({"link", phoneId, laptopId}), 0);
+
+        const QStringList all{"stage_01.1.1", "stage_01.1.2", "stage_05.5.3"};
+        startUpSync();
+        QCOMPARE(QCoro::waitFor(AccessService::localSnapshot()).keys(), all);
+        Platform::install(phone.get());
+        startUpSync();
+        QCOMPARE(QCoro::waitFor(AccessService::localSnapshot()).keys(), all);
+        Platform::install(m_platform.get());
     }
 
     void refreshLoginKeepsTheDeviceInOneAccount()
