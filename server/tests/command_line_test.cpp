@@ -4,6 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+
+#include <sys/prctl.h>
+#include <csignal>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +59,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // A crashed test must not leave its server running.
+        m_server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_server.start(SOLVANE_SERVER_BINARY, {"--port", "0", "--data-dir", m_dir.path()});
         QVERIFY(m_server.waitForReadyRead(30000));
         const QString line = QString::fromUtf8(m_server.readLine()).trimmed();
@@ -125,6 +130,7 @@ private slots:
         if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
             QSKIP("openssl cannot make a test certificate here");
         QProcess server;
+        server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         server.start(SOLVANE_SERVER_BINARY, {"--port", "0", "--data-dir", m_dir.path(), "--tls-cert", cert, "--tls-key", key});
         QVERIFY(server.waitForReadyRead(30000));
         const QString line = QString::fromUtf8(server.readLine()).trimmed();

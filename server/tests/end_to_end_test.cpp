@@ -15,6 +15,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+
+#include <sys/prctl.h>
+#include <csignal>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,6 +125,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // A crashed test must not leave its server running.
+        m_server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_server.start(SOLVANE_SERVER_BINARY, {"--port", "0", "--data-dir", m_serverDir.path()});
         QVERIFY(m_server.waitForReadyRead(30000));
         m_origin = QString::fromUtf8(m_server.readLine()).trimmed().section(' ', -1);
