@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+// The reader's own counters kept on this device.
+class UserService
+{
+public:
+    static constexpr auto kDevotionalDaysKey = "devotional_days";
+
+    // One more completed devotional; false when the new count could not be stored.
+    static QCoro::Task<bool> incrementDevotionalDays();
+};
