@@ -11,6 +11,9 @@ ToolBar {
     property bool showBack: false
     property color barColor: Theme.appBar
     property color foregroundColor: Theme.appBarForeground
+    property int titleSize: 20
+    property int subtitleSize: 12
+    property real subtitleOpacity: 0.85
     default property alias actions: actionRow.data
     signal back()
 
@@ -40,7 +43,7 @@ ToolBar {
                 text: bar.title
                 color: bar.foregroundColor
                 font.family: Theme.fontFamily
-                font.pixelSize: 20
+                font.pixelSize: bar.titleSize
                 font.bold: true
                 elide: Text.ElideRight
             }
@@ -48,9 +51,9 @@ ToolBar {
                 Layout.fillWidth: true
                 visible: bar.subtitle !== ""
                 text: bar.subtitle
-                color: Qt.rgba(1, 1, 1, 0.85)
+                color: Qt.rgba(1, 1, 1, bar.subtitleOpacity)
                 font.family: Theme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: bar.subtitleSize
                 elide: Text.ElideRight
             }
         }

@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// A vertically scrolling column of cards, centred and at most 760 wide, so lines of
+// text stay readable on wide windows.
+Flickable {
+    id: scroller
+    default property alias cards: column.data
+    property real maximumWidth: 760
+    property real margin: 16
+
+    contentWidth: width
+    contentHeight: column.implicitHeight + 2 * margin
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+    ScrollBar.vertical: ScrollBar {}
+
+    ColumnLayout {
+        id: column
+        width: Math.min(scroller.width - 2 * scroller.margin, scroller.maximumWidth)
+        x: (scroller.width - width) / 2
+        y: scroller.margin
+        spacing: 16
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Solvane
+
+// A card of running text under an icon heading, as the preface and the conclusion
+// show them; the text keeps its own line breaks.
+GradientCard {
+    id: card
+    property string icon
+    property string heading
+    property color accent
+    property real headingSize: 15
+    property string text
+    property real textSize: 13
+    property color textColor: "#424242"
+    property real lineHeight: 1.7
+
+    radius: 12
+    shadowColor: "#1F000000"
+    shadowOffsetY: 2
+    shadowBlur: 6
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 12
+        IconHeading {
+            Layout.fillWidth: true
+            icon: card.icon
+            text: card.heading
+            color: card.accent
+            textSize: card.headingSize
+        }
+        Label {
+            Layout.fillWidth: true
+            text: card.text
+            color: card.textColor
+            font.family: Theme.fontFamily
+            font.pixelSize: card.textSize
+            lineHeightMode: Text.FixedHeight
+            lineHeight: card.textSize * card.lineHeight
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+        }
+    }
+}

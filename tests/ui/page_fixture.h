@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/bootstrap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Loading the program's root view on a chosen first page, and finding and clicking
+// items in it, for the page tests.
+namespace PageFixture {
+
+// A folder of handbook assets holding just the data files a test writes.
+class AssetFolder
+{
+public:
+    void write(const QString &name, const QByteArray &content)
+    {
+        QDir(m_dir.path()).mkpath("assets/data");
+        QFile file(m_dir.path() + "/assets/data/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline QQuickWindow *load(QQmlApplicationEngine &engine, const QString &startPage,
+                          const QVariantMap &properties = {})
+{
+    engine.setInitialProperties({{"startPage", startPage}, {"startProperties", properties}});
+    engine.load(Bootstrap::mainViewUrl());
+    if (engine.rootObjects().isEmpty())
+        return nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (window && !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    return window;
+}
+
+// Items made by a Repeater have no object parent; walk the visual tree instead.
+inline QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+inline QList<QQuickItem *> findItems(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (root->objectName() == name)
+        found.append(root);
+    for (QQuickItem *child : root->childItems())
+        found += findItems(child, name);
+    return found;
+}
+
+inline QQuickItem *find(QQuickWindow *window, const QString &name)
+{
+    return findItem(window->contentItem(), name);
+}
+
+// The page on top of the navigation stack.
+inline QQuickItem *topPage(QQuickWindow *window)
+{
+    QObject *navigation = window->findChild<QObject *>("navigation");
+    return navigation ? navigation->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+// Waits until the navigation stack has finished its transition; clicks during one are lost.
+inline bool settled(QQuickWindow *window)
+{
+    QObject *navigation = window->findChild<QObject *>("navigation");
+    return navigation && QTest::qWaitFor([&] { return !navigation->property("busy").toBool(); });
+}
+
+inline void click(QQuickWindow *window, QQuickItem *item)
+{
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// Scrolls `flickable` so that `item` inside it shows near the top.
+inline void scrollTo(QQuickItem *flickable, QQuickItem *item)
+{
+    auto *content = flickable->property("contentItem").value<QQuickItem *>();
+    const qreal top = item->mapToItem(content, QPointF(0, 0)).y() - 40;
+    const qreal end = flickable->property("contentHeight").toReal() - flickable->height();
+    flickable->setProperty("contentY", std::max(0.0, std::min(top, end)));
+}
+
+inline QString text(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *item = find(window, name);
+    return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+}
+
+} // namespace PageFixture
