@@ -72,11 +72,18 @@ Http::Http(QNetworkAccessManager *manager)
 QNetworkRequest Http::request(const QUrl &url, const HttpHeaders &headers) const
 {
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
-    for (const auto &[name, value] : headers)
+    bool carriesCredentials = false;
+    for (const auto &[name, value] : headers) {
         request.setRawHeader(name, value);
+        carriesCredentials |= name.compare("Authorization", Qt::CaseInsensitive) == 0;
+    }
+    // Qt sends every header on to wherever a redirect points, so a request carrying
+    // credentials does not follow redirects at all; others follow up to 5, never
+    // from https to http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         carriesCredentials ? QNetworkRequest::ManualRedirectPolicy
+                                            : QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
     return request;
 }
 

@@ -36,7 +36,8 @@ struct DownloadResult
 
 // HTTP over coroutines. Time limits are totals (the request is aborted when the
 // limit passes, however busy the connection is); redirects are followed up to 5
-// times, never from https to http.
+// times, never from https to http, and never for a request with an Authorization
+// header (its redirect comes back as the answer).
 class Http
 {
 public:

@@ -23,6 +23,7 @@ private slots:
     void totalTimeLimitAbortsASlowReply();
     void followsRedirects_data();
     void followsRedirects();
+    void credentialsNeverFollowARedirectToAnotherHost();
     void unreachableServerIsAnError();
     void downloadStreamsBody_data();
     void downloadStreamsBody();
@@ -120,6 +121,27 @@ void TestHttp::followsRedirects()
     QCOMPARE(response.status == 200 ? 200 : 0, status);
     if (status == 200)
         QCOMPARE(response.body, QByteArray("end"));
+}
+
+void TestHttp::credentialsNeverFollowARedirectToAnotherHost()
+{
+    TestServer elsewhere;
+    QVERIFY(elsewhere.start());
+    elsewhere.route("/steal", TestServer::json("{}"));
+    TestServer::Reply away;
+    away.redirectTo = elsewhere.origin() + "/steal";
+    m_server->route("/away", away);
+
+    const HttpResponse refused = QCoro::waitFor(
+        m_http->get(m_server->url("/away"), {{"Authorization", "Bearer secret"}}, 5s));
+    QCOMPARE(refused.status, 302);
+    QVERIFY(!refused.isOk());
+    QVERIFY(elsewhere.requests().isEmpty());
+
+    // Without credentials, another host is fine.
+    const HttpResponse open = QCoro::waitFor(m_http->get(m_server->url("/away"), {}, 5s));
+    QVERIFY(open.isOk());
+    QCOMPARE(elsewhere.requests().size(), 1);
 }
 
 void TestHttp::unreachableServerIsAnError()
