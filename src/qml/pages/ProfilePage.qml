@@ -1,3 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Solvane
 
-PlaceholderPage { objectName: "profilePage"; heading: "我的" }
+// The "我的" tab: the reader's figure, two counters and the way to the prayer list.
+Page {
+    id: page
+    objectName: "profilePage"
+    background: Rectangle { color: Theme.pageBackground }
+    header: AppBar {
+        title: "我的"
+        ToolButton {
+            objectName: "settingsButton"
+            Accessible.name: "设置"
+            contentItem: Icon { name: "settings"; color: "white"; size: 22 }
+            onClicked: page.StackView.view.push(Qt.resolvedUrl("SettingsScreen.qml"))
+        }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 32
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 16
+
+            ElevatedCard {
+                Layout.fillWidth: true
+                padding: 24
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 12
+                    Rectangle {
+                        Layout.alignment: Qt.AlignHCenter
+                        width: 88; height: 88; radius: 44
+                        color: Theme.primary
+                        Icon { anchors.centerIn: parent; name: "account"; color: "white"; size: 52 }
+                    }
+                    Label {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "行者"
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 24
+                        font.bold: true
+                        color: Theme.textLarge
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.topMargin: 8
+                        Repeater {
+                            model: ["光照天数", "发表帖子"]
+                            ColumnLayout {
+                                required property string modelData
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Label {
+                                    Layout.alignment: Qt.AlignHCenter
+                                    text: "0"
+                                    font.pixelSize: 24
+                                    font.bold: true
+                                    color: Theme.primary
+                                }
+                                Label {
+                                    Layout.alignment: Qt.AlignHCenter
+                                    text: modelData
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 12
+                                    color: "grey"
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            ElevatedCard {
+                Layout.fillWidth: true
+                padding: 0
+                MenuRow {
+                    objectName: "prayerRow"
+                    width: parent.width
+                    iconName: "heart"
+                    iconColor: Theme.primary
+                    title: "我的祷告"
+                    subtitle: "祷告事项"
+                    trailing: "chevron-right"
+                    onClicked: page.StackView.view.push(Qt.resolvedUrl("PrayerScreen.qml"))
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Solvane
+
+// One tappable row of a settings-style list: icon, title, optional subtitle, and an
+// arrow or a short text at the end.
+ItemDelegate {
+    id: row
+    property string iconName
+    property color iconColor: Theme.primary
+    property string title
+    property string subtitle
+    property string trailing          // icon name at the end
+    property string trailingText      // or a grey text
+    property color textColor: Theme.textLarge
+
+    Accessible.name: title
+    implicitHeight: subtitle === "" ? 56 : 68
+    leftPadding: 16
+    rightPadding: 12
+
+    contentItem: RowLayout {
+        spacing: 16
+        Icon { visible: row.iconName !== ""; name: row.iconName; color: row.iconColor; size: 24 }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: row.title
+                color: row.textColor
+                font.family: Theme.fontFamily
+                font.pixelSize: 16
+                elide: Text.ElideRight
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: row.subtitle !== ""
+                text: row.subtitle
+                color: Theme.textSmall
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                elide: Text.ElideRight
+            }
+        }
+        Label {
+            visible: row.trailingText !== ""
+            text: row.trailingText
+            color: "grey"
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+        }
+        Icon {
+            visible: row.trailing !== ""
+            name: row.trailing
+            color: row.textColor === Theme.textLarge ? Theme.textSmall : row.textColor
+            size: 20
+        }
+    }
+}

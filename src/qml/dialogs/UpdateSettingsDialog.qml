@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Solvane
+
+// Works on copies of the three update preferences; only "保存" hands them back.
+Dialog {
+    id: dialog
+    objectName: "updateSettingsDialog"
+    property var choices: []
+    property var values: []
+    property string frequency
+    property bool onlyWifi
+    property bool autoInstall
+    signal saved(string frequency, bool onlyWifi, bool autoInstall)
+
+    title: "自动更新设置"
+    modal: true
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 420, 420)
+    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 4
+        Label { text: "检查频率"; font.family: Theme.fontFamily; font.bold: true; color: Theme.textLarge }
+        Repeater {
+            model: dialog.choices.length
+            RadioButton {
+                required property int index
+                objectName: "frequency_" + dialog.values[index]
+                text: dialog.choices[index]
+                font.family: Theme.fontFamily
+                checked: dialog.frequency === dialog.values[index]
+                onClicked: dialog.frequency = dialog.values[index]
+            }
+        }
+        MenuSeparator { Layout.fillWidth: true }
+        Switch {
+            objectName: "onlyWifiSwitch"
+            text: "仅在 WiFi 下自动下载"
+            font.family: Theme.fontFamily
+            checked: dialog.onlyWifi
+            onToggled: dialog.onlyWifi = checked
+        }
+        Switch {
+            objectName: "autoInstallSwitch"
+            text: "自动安装更新"
+            font.family: Theme.fontFamily
+            checked: dialog.autoInstall
+            onToggled: dialog.autoInstall = checked
+        }
+    }
+    footer: DialogButtonBox {
+        Button { objectName: "cancelButton"; text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        Button { objectName: "saveButton"; text: "保存"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+    }
+    onAccepted: dialog.saved(dialog.frequency, dialog.onlyWifi, dialog.autoInstall)
+}

@@ -1,0 +1,162 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Solvane
+import Solvane.Ui
+
+// "我的祷告": the prayers still being prayed for, and a sheet to add one.
+Page {
+    id: page
+    objectName: "prayerScreen"
+    background: Rectangle { color: Theme.pageBackground }
+    header: AppBar { title: "我的祷告"; showBack: true; onBack: page.StackView.view.pop() }
+
+    PrayerListModel { id: prayers }
+
+    ListView {
+        id: list
+        objectName: "prayerList"
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 12
+        model: prayers
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+        header: Row {
+            spacing: 8
+            bottomPadding: 12
+            Repeater {
+                model: [{ label: "进行中", selected: true }, { label: "已应允", selected: false }]
+                Rectangle {
+                    required property var modelData
+                    width: pill.implicitWidth + 28
+                    height: 32
+                    radius: 16
+                    color: modelData.selected ? Theme.primary : "#EEEEEE"
+                    Label {
+                        id: pill
+                        anchors.centerIn: parent
+                        text: modelData.label
+                        color: modelData.selected ? "white" : "#616161"
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
+                    }
+                }
+            }
+        }
+        delegate: ElevatedCard {
+            required property string title
+            required property string details
+            required property string category
+            required property string date
+            width: ListView.view.width
+            ColumnLayout {
+                width: parent.width
+                spacing: 8
+                RowLayout {
+                    Layout.fillWidth: true
+                    Rectangle {
+                        implicitWidth: tag.implicitWidth + 16
+                        implicitHeight: tag.implicitHeight + 6
+                        radius: 4
+                        color: Qt.rgba(0.83, 0.65, 0.45, 0.15)
+                        Label {
+                            id: tag
+                            anchors.centerIn: parent
+                            text: category
+                            color: Theme.primary
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 12
+                        }
+                    }
+                    Item { Layout.fillWidth: true }
+                    Label { text: date; color: "grey"; font.pixelSize: 12 }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: title
+                    color: Theme.textLarge
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 16
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: details
+                    color: "grey"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+
+    RoundButton {
+        objectName: "addPrayerButton"
+        Accessible.name: "添加祷告"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 24
+        width: 56; height: 56
+        Material.background: Theme.primary
+        contentItem: Icon { name: "plus"; color: "white"; size: 26 }
+        onClicked: sheet.open()
+    }
+
+    Drawer {
+        id: sheet
+        objectName: "addPrayerSheet"
+        edge: Qt.BottomEdge
+        width: page.width
+        height: sheetColumn.implicitHeight + 40
+        // The sheet's lower edge stays above an on-screen keyboard.
+        y: page.height - height - (Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0)
+        onOpened: { titleField.text = ""; detailField.text = ""; titleField.forceActiveFocus() }
+        background: Rectangle { color: Theme.card; radius: 16 }
+
+        ColumnLayout {
+            id: sheetColumn
+            anchors.fill: parent
+            anchors.margins: 20
+            spacing: 12
+            Label {
+                text: "添加祷告"
+                color: Theme.textLarge
+                font.family: Theme.fontFamily
+                font.pixelSize: 18
+                font.bold: true
+            }
+            TextField {
+                id: titleField
+                objectName: "prayerTitleField"
+                Layout.fillWidth: true
+                placeholderText: "祷告事项"
+                font.family: Theme.fontFamily
+            }
+            TextArea {
+                id: detailField
+                objectName: "prayerDetailField"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 96
+                placeholderText: "详细说明"
+                wrapMode: TextEdit.Wrap
+                font.family: Theme.fontFamily
+            }
+            Button {
+                objectName: "submitPrayerButton"
+                Layout.fillWidth: true
+                text: "提交祷告"
+                highlighted: true
+                Material.accent: Theme.primary
+                font.family: Theme.fontFamily
+                onClicked: {
+                    prayers.submit(titleField.text, detailField.text)
+                    sheet.close()
+                }
+            }
+        }
+    }
+}

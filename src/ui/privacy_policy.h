@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The privacy policy's fixed text and the contact details the static pages show.
+class PrivacyPolicy : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QVariantList sections READ sections CONSTANT)
+    Q_PROPERTY(QString dateLine READ dateLine CONSTANT)
+    Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    // Each section as {heading, body}; bodies are trimmed for display.
+    static QVariantList sections();
+    static QString dateLine() { return QStringLiteral("最后更新：2026年9月16日 · 生效版本 V2"); }
+    static QString supportEmail() { return QStringLiteral("support@solvane.example"); }
+};

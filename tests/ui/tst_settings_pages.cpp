@@ -1,0 +1,373 @@
+#include "app/bootstrap.h"
+#include "test_platform.h"
+#include "test_server.h"
+#include "ui/account_delete_state.h"
+#include "ui/prayer_list_model.h"
+#include "ui/privacy_policy.h"
+#include "ui/settings_state.h"
+#include "ui/solvane_app.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestSettingsPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void prayersSeedOnceAndKeepWhatWasTyped();
+    void emptyPrayerTitleAddsNothing();
+
+    void frequencyLabels_data();
+    void frequencyLabels();
+    void darkModeIsStoredThenApplied();
+    void serverAddress_data();
+    void serverAddress();
+    void addressEditorStartsFromWhatIsStored_data();
+    void addressEditorStartsFromWhatIsStored();
+    void updateSettingsAreStored();
+    void manualCheck_data();
+    void manualCheck();
+    void openUpdateUrlMessages();
+    void logOutClearsTheAccountButNotTheDevice();
+
+    void deletionNeedsConfirmationAndSendsNothing();
+    void privacySectionsAreTrimmed();
+
+    void addressDialogCancelStoresNothing();
+    void deletionResultDialogStaysUntilOk();
+
+private:
+    QQuickWindow *open(QQmlApplicationEngine &engine, const QString &page);
+};
+
+namespace {
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QStringList prayerTitles(const PrayerListModel &model)
+{
+    QStringList titles;
+    for (int row = 0; row < model.rowCount(); ++row)
+        titles << model.data(model.index(row), PrayerListModel::TitleRole).toString();
+    return titles;
+}
+
+const QByteArray kUpdateReply = R"({"update_available":true,"force":%1,
+    "latest":{"version_name":"1.9.0","version_code":19,"download_url":"/download/solvane.zip",
+              "release_notes":"修正了若干问题"}})";
+
+} // namespace
+
+void TestSettingsPages::initTestCase()
+{
+    Bootstrap::prepareApplication();
+}
+
+void TestSettingsPages::prayersSeedOnceAndKeepWhatWasTyped()
+{
+    TestPlatform platform;
+    platform.clock().set(QDateTime(QDate(2026, 12, 5), QTime(9, 0)));
+    {
+        PrayerListModel model;
+        QCOMPARE(prayerTitles(model), (QStringList{"公司融资顺利", "家庭平安"}));
+        QVERIFY(model.submit("  新店开张  ", "求神赐智慧"));
+        QCOMPARE(prayerTitles(model), (QStringList{"新店开张", "公司融资顺利", "家庭平安"}));
+        QCOMPARE(model.data(model.index(0), PrayerListModel::DateRole).toString(), QString("2026-12-05"));
+    }
+    platform.restart();
+    PrayerListModel reopened;
+    QCOMPARE(prayerTitles(reopened), (QStringList{"新店开张", "公司融资顺利", "家庭平安"}));
+}
+
+void TestSettingsPages::emptyPrayerTitleAddsNothing()
+{
+    TestPlatform platform;
+    PrayerListModel model;
+    QVERIFY(!model.submit("   ", "只有说明"));
+    QCOMPARE(model.rowCount(), 2);
+    QVERIFY(!platform.preferences().contains(PrayerListModel::kStoreKey));
+}
+
+void TestSettingsPages::frequencyLabels_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("immediate") << "immediate" << "即时检查";
+    QTest::newRow("daily") << "daily" << "每日检查";
+    QTest::newRow("weekly") << "weekly" << "每周检查";
+    QTest::newRow("manual") << "manual" << "仅手动检查";
+    QTest::newRow("unknown word") << "hourly" << "每日检查";
+}
+
+void TestSettingsPages::frequencyLabels()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, label);
+    TestPlatform platform;
+    platform.preferences().setString("update_frequency", stored);
+    platform.preferences().setBoolean("update_only_wifi", false);
+    SettingsState settings;
+    QCOMPARE(settings.updateSummary(), "频率: " + label + " · 仅WiFi: 关");
+}
+
+void TestSettingsPages::darkModeIsStoredThenApplied()
+{
+    TestPlatform platform;
+    platform.secrets().values.insert("dark_mode", "true");
+    SolvaneApp app(true);
+    SolvaneApp::setInstance(&app);
+    SettingsState settings;
+    QTRY_VERIFY(settings.darkMode());
+
+    settings.toggleDarkMode(false);
+    QTRY_VERIFY(!app.isDarkMode());
+    QVERIFY(!settings.darkMode());
+    QCOMPARE(platform.secrets().values.value("dark_mode"), QString("false"));
+    SolvaneApp::setInstance(nullptr);
+}
+
+void TestSettingsPages::serverAddress_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("spaces around") << "  https://salon.example.org  " << "https://salon.example.org"
+                                   << "已保存：https://salon.example.org";
+    QTest::newRow("empty means offline") << "   " << "" << "已清除服务器地址（离线模式）";
+}
+
+void TestSettingsPages::serverAddress()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    TestPlatform platform;
+    SettingsState settings;
+    QSignalSpy messages(&settings, &SettingsState::message);
+    settings.saveServerAddress(typed);
+    QCOMPARE(platform.preferences().string("api_base_url"), std::optional<QString>(stored));
+    QCOMPARE(messages.takeFirst().value(0).toString(), message);
+}
+
+void TestSettingsPages::addressEditorStartsFromWhatIsStored_data()
+{
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing stored") << std::optional<QString>() << QString(SOLVANE_DEFAULT_API_BASE);
+    QTest::newRow("stored empty") << std::optional<QString>("") << QString();
+    QTest::newRow("stored") << std::optional<QString>("http://10.0.0.2:8080") << QString("http://10.0.0.2:8080");
+}
+
+void TestSettingsPages::addressEditorStartsFromWhatIsStored()
+{
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(QString, shown);
+    TestPlatform platform;
+    if (stored)
+        platform.preferences().setString("api_base_url", *stored);
+    SettingsState settings;
+    QSignalSpy ready(&settings, &SettingsState::addressEditorReady);
+    settings.editServerAddress();
+    QTRY_COMPARE(ready.size(), 1);
+    QCOMPARE(ready.first().value(0).toString(), shown);
+}
+
+void TestSettingsPages::updateSettingsAreStored()
+{
+    TestPlatform platform;
+    platform.preferences().setString("update_frequency", "hourly");
+    SettingsState settings;
+    QSignalSpy ready(&settings, &SettingsState::updateSettingsReady);
+    settings.editUpdateSettings();
+    QCOMPARE(ready.first().value(0).toString(), QString("hourly"));
+    QCOMPARE(ready.first().value(1).toBool(), true);
+    QCOMPARE(ready.first().value(2).toBool(), false);
+
+    QSignalSpy messages(&settings, &SettingsState::message);
+    settings.saveUpdateSettings("weekly", false, true);
+    QTRY_COMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().value(0).toString(), QString("更新设置已保存"));
+    QCOMPARE(platform.preferences().string("update_frequency"), std::optional<QString>("weekly"));
+    QCOMPARE(platform.preferences().boolean("update_only_wifi"), std::optional<bool>(false));
+    QCOMPARE(platform.preferences().boolean("update_auto_install"), std::optional<bool>(true));
+    QCOMPARE(settings.updateSummary(), QString("频率: 每周检查 · 仅WiFi: 关"));
+}
+
+void TestSettingsPages::manualCheck_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("offerTitle");
+    QTest::newRow("no update") << QByteArray(R"({"update_available":false})") << "当前已是最新版本" << QString();
+    QTest::newRow("server error") << QByteArray() << "当前已是最新版本" << QString();
+    QTest::newRow("an update") << QString::fromUtf8(kUpdateReply).arg("false").toUtf8() << QString()
+                               << "发现新版本 v1.9.0";
+    QTest::newRow("a forced update offers the same dialog")
+        << QString::fromUtf8(kUpdateReply).arg("true").toUtf8() << QString() << "发现新版本 v1.9.0";
+}
+
+void TestSettingsPages::manualCheck()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, message);
+    QFETCH(QString, offerTitle);
+    TestServer server;
+    QVERIFY(server.start());
+    server.route("/api/v1/update/check", reply.isEmpty() ? TestServer::json("oops", 500) : TestServer::json(reply));
+    TestPlatform platform;
+    platform.preferences().setString("api_base_url", server.origin());
+
+    SettingsState settings;
+    QSignalSpy messages(&settings, &SettingsState::message);
+    QSignalSpy offers(&settings, &SettingsState::updateOffered);
+    settings.checkForUpdate();
+    QTRY_COMPARE(messages.size() + offers.size(), 1);
+    QCOMPARE(server.requestsTo("/api/v1/update/check").size(), 1);
+    if (!message.isEmpty())
+        QCOMPARE(messages.first().value(0).toString(), message);
+    if (!offerTitle.isEmpty()) {
+        QCOMPARE(offers.first().value(0).toString(), offerTitle);
+        QCOMPARE(offers.first().value(1).toString(), QString("修正了若干问题"));
+        QCOMPARE(offers.first().value(2).toString(), server.origin() + "/download/solvane.zip");
+    }
+}
+
+void TestSettingsPages::openUpdateUrlMessages()
+{
+    TestPlatform platform;
+    SettingsState settings;
+    QSignalSpy messages(&settings, &SettingsState::message);
+    settings.openUpdateUrl(QString());
+    QCOMPARE(messages.takeFirst().value(0).toString(), QString("下载地址为空"));
+    settings.openUpdateUrl("https://salon.example.org/solvane.zip");
+    QCOMPARE(platform.launcher().openedUrls.value(0), QUrl("https://salon.example.org/solvane.zip"));
+    QVERIFY(messages.isEmpty());
+}
+
+void TestSettingsPages::logOutClearsTheAccountButNotTheDevice()
+{
+    TestServer server;
+    QVERIFY(server.start());
+    TestPlatform platform;
+    platform.preferences().setString("api_base_url", server.origin());
+    platform.preferences().setString("read_map", R"({"stage_01.1.1":1})");
+    platform.preferences().setString("update_frequency", "weekly");
+    platform.secrets().values = {{"auth_token", "t"}, {"device_id", "d"}, {"dark_mode", "true"}};
+
+    SettingsState settings;
+    QSignalSpy messages(&settings, &SettingsState::message);
+    settings.logOut();
+    QTRY_COMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().value(0).toString(), QString("已退出登录"));
+    QVERIFY(platform.preferences().keys().isEmpty());
+    QCOMPARE(platform.secrets().values.keys().size(), 2);
+    QVERIFY(!platform.secrets().values.contains("auth_token"));
+    QCOMPARE(settings.updateSummary(), QString("频率: 每日检查 · 仅WiFi: 开"));
+    QVERIFY(server.requests().isEmpty());
+}
+
+void TestSettingsPages::deletionNeedsConfirmationAndSendsNothing()
+{
+    TestServer server;
+    QVERIFY(server.start());
+    TestPlatform platform;
+    platform.preferences().setString("api_base_url", server.origin());
+    platform.preferences().setString("read_map", R"({"stage_01.1.1":1})");
+    platform.secrets().values = {{"auth_token", "t"}, {"device_id", "d"}};
+
+    AccountDeleteState deletion;
+    QSignalSpy deleted(&deletion, &AccountDeleteState::deleted);
+    deletion.doDelete();
+    QVERIFY(!deletion.deleting());
+    deletion.setConfirmed(true);
+    deletion.setConfirmed(false);
+    QVERIFY(!deletion.canDelete());
+
+    deletion.setConfirmed(true);
+    deletion.doDelete();
+    QVERIFY(deletion.deleting());
+    QVERIFY(!deletion.canDelete());
+    QTRY_COMPARE(deleted.size(), 1);
+    QVERIFY(platform.preferences().keys().isEmpty());
+    QCOMPARE(platform.secrets().values.keys(), QStringList{"device_id"});
+    QVERIFY(server.requests().isEmpty());
+}
+
+void TestSettingsPages::privacySectionsAreTrimmed()
+{
+    const QVariantList sections = PrivacyPolicy::sections();
+    QCOMPARE(sections.size(), 11);
+    QCOMPARE(sections.first().toMap().value("heading").toString(), QString("一、我们收集的信息"));
+    QCOMPARE(sections.last().toMap().value("heading").toString(), QString("十一、联系我们"));
+    for (const QVariant &section : sections) {
+        const QString body = section.toMap().value("body").toString();
+        QVERIFY(!body.isEmpty());
+        QCOMPARE(body, body.trimmed());
+    }
+}
+
+QQuickWindow *TestSettingsPages::open(QQmlApplicationEngine &engine, const QString &page)
+{
+    engine.setInitialProperties({{"startPage", page}});
+    engine.load(Bootstrap::mainViewUrl());
+    if (engine.rootObjects().isEmpty())
+        return nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
+
+void TestSettingsPages::addressDialogCancelStoresNothing()
+{
+    TestPlatform platform;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = open(engine, "SettingsScreen");
+    QVERIFY(window);
+    QQuickItem *row = findItem(window->contentItem(), "serverAddressRow");
+    QVERIFY(row);
+    QMetaObject::invokeMethod(row, "clicked");
+    QObject *dialog = nullptr;
+    QTRY_VERIFY((dialog = window->findChild<QObject *>("serverAddressDialog")) && dialog->property("visible").toBool());
+    QCOMPARE(dialog->property("text").toString(), QString(SOLVANE_DEFAULT_API_BASE));
+    dialog->setProperty("text", "https://typed.example.org");
+    QMetaObject::invokeMethod(dialog, "reject");
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QVERIFY(!platform.preferences().contains("api_base_url"));
+}
+
+void TestSettingsPages::deletionResultDialogStaysUntilOk()
+{
+    TestPlatform platform;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = open(engine, "AccountDeleteScreen");
+    QVERIFY(window);
+    auto *state = window->findChild<AccountDeleteState *>();
+    QVERIFY(state);
+    state->setConfirmed(true);
+    state->doDelete();
+    QObject *dialog = nullptr;
+    QTRY_VERIFY((dialog = window->findChild<QObject *>("deletedDialog")) && dialog->property("visible").toBool());
+    // A tap outside does not close it.
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(200);
+    QVERIFY(dialog->property("visible").toBool());
+    QMetaObject::invokeMethod(dialog, "accept");
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+}
+
+QTEST_MAIN(TestSettingsPages)
+#include "tst_settings_pages.moc"
