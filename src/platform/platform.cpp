@@ -82,7 +82,10 @@ std::unique_ptr<Platform> Platform::createDefault(const Options &options)
         parts.secureStore = std::make_unique<FileSecureStore>(secretsFile);
     parts.assets = std::make_unique<AssetSource>(
         QStringList{parts.paths.installDir, QStringLiteral(":")});
-    parts.clock = std::make_unique<SystemClock>();
+    if (options.fixedNow.isValid())
+        parts.clock = std::make_unique<FixedClock>(options.fixedNow);
+    else
+        parts.clock = std::make_unique<SystemClock>();
     parts.launcher = std::make_unique<SystemLauncher>();
     return std::make_unique<Platform>(std::move(parts));
 }

@@ -49,6 +49,7 @@ public:
     {
         QString dataDir;          // empty: the user's application data folder
         bool useKeychain = true;  // false: secrets in an owner-only file in dataDir
+        QDateTime fixedNow;       // valid: the clock stands at this moment (tools)
     };
     // The real platform: data under the user's application data folder, the
     // system keychain, assets beside the executable and then the built-in copy.
