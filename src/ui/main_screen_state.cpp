@@ -1,6 +1,8 @@
 #include "ui/main_screen_state.h"
 
 #include "services/startup_tasks.h"
+#include "services/update_service.h"
+#include "ui/update_offer.h"
 
 MainScreenState::MainScreenState(QObject *parent)
     : QObject(parent)
@@ -19,8 +21,10 @@ void MainScreenState::selectTab(int index)
 
 QCoro::Task<> MainScreenState::checkForUpdate()
 {
-    // The update service is not part of the program yet.
-    co_return;
+    QPointer self(this);
+    const UpdateInfo info = co_await UpdateService::checkForUpdate();
+    if (self && info.available)
+        emit updateAvailable(new UpdateOffer(info, this));
 }
 
 QCoro::Task<> MainScreenState::syncIdentity()

@@ -5,6 +5,8 @@
 #include <QCoro/QCoroTask>
 #include <QtQml/qqmlregistration.h>
 
+#include "ui/update_offer.h"
+
 // The three-tab main screen. Created once per run, when the gate opens; starts
 // the update check and the login refresh side by side, waiting for neither.
 class MainScreenState : public QObject
@@ -21,6 +23,8 @@ public:
 
 signals:
     void tabIndexChanged();
+    // The start-up check found a build to offer; the screen shows its dialog.
+    void updateAvailable(UpdateOffer *offer);
 
 private:
     QCoro::Task<> checkForUpdate();

@@ -30,6 +30,9 @@ private slots:
     void performUpdateOutcomes();
     void updaterIsReplacedAndStarted();
 
+    void downloadPageOpensOnlyWebAddresses_data();
+    void downloadPageOpensOnlyWebAddresses();
+
     void windowsUpdaterText();
     void windowsUpdaterArguments();
 
@@ -245,6 +248,31 @@ void TestUpdateDownload::updaterIsReplacedAndStarted()
     blocker.close();
     QCOMPARE(UpdateService::applyUpdate(archive), (UpdateService::Outcome{false, "启动更新器失败"}));
     QCOMPARE(m_platform->launcher().started.size(), 1);
+}
+
+void TestUpdateDownload::downloadPageOpensOnlyWebAddresses_data()
+{
+    QTest::addColumn<std::optional<QString>>("url");
+    QTest::addColumn<bool>("launcherOpens");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("absent") << std::optional<QString>() << true << "下载地址为空" << false;
+    QTest::newRow("empty") << std::optional<QString>("") << true << "下载地址为空" << false;
+    QTest::newRow("web page") << std::optional<QString>("https://a.example/dl") << true << "" << true;
+    QTest::newRow("browser declines") << std::optional<QString>("https://a.example/dl") << false << "" << true;
+    QTest::newRow("local file") << std::optional<QString>("file:///etc/passwd") << true << "打开下载链接失败" << false;
+    QTest::newRow("not a URL") << std::optional<QString>("http://[bad") << true << "打开下载链接失败" << false;
+}
+
+void TestUpdateDownload::downloadPageOpensOnlyWebAddresses()
+{
+    QFETCH(std::optional<QString>, url);
+    QFETCH(bool, launcherOpens);
+    QFETCH(QString, message);
+    QFETCH(bool, opened);
+    m_platform->launcher().succeed = launcherOpens;
+    QCOMPARE(UpdateService::openDownloadPage(url), message);
+    QCOMPARE(m_platform->launcher().openedUrls.size(), opened ? 1 : 0);
 }
 
 void TestUpdateDownload::windowsUpdaterText()

@@ -10,7 +10,11 @@ Page {
     objectName: "mainScreen"
     background: Rectangle { color: Theme.pageBackground }
 
-    MainScreenState { id: screenState }
+    MainScreenState {
+        id: screenState
+        onUpdateAvailable: offer => updateFlow.offer(offer)
+    }
+    UpdateFlow { id: updateFlow }
 
     readonly property var tabs: [
         { label: "首页", icon: "home-outline", page: homePage },

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Solvane
+import Solvane.Ui
+
+// The new version found by the start-up check. A forced update offers no way out
+// but "立即更新": no "以后再说", no tap outside, no back.
+Dialog {
+    id: dialog
+    objectName: "updateDialog"
+    property UpdateOffer offer: null
+    readonly property bool forced: offer !== null && offer.forced
+    signal updateRequested(UpdateOffer offer)
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent.width - 48, 460)
+    modal: true
+    closePolicy: forced ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
+    font.family: Theme.fontFamily
+
+    header: RowLayout {
+        spacing: 6
+        Label {
+            visible: dialog.forced
+            Layout.leftMargin: 24
+            Layout.topMargin: 24
+            text: dialog.offer ? dialog.offer.titleMark : ""
+            font.family: Theme.emojiFamily
+            font.pixelSize: 20
+        }
+        Label {
+            objectName: "updateTitle"
+            Layout.fillWidth: true
+            Layout.leftMargin: dialog.forced ? 0 : 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 24
+            text: dialog.offer ? dialog.offer.titleText : ""
+            font.family: Theme.fontFamily
+            font.pixelSize: 20
+            font.bold: true
+            wrapMode: Text.Wrap
+        }
+    }
+
+    contentItem: Flickable {
+        implicitHeight: Math.min(body.implicitHeight, dialog.parent.height * 0.5)
+        contentHeight: body.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: body
+            width: parent.width
+            spacing: 8
+            Label {
+                visible: dialog.offer !== null && dialog.offer.hasReleaseNotes
+                text: "更新内容："
+                font.bold: true
+            }
+            Label {
+                objectName: "updateNotes"
+                Layout.fillWidth: true
+                text: dialog.offer ? dialog.offer.notesText : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                lineHeight: 1.3
+            }
+            Label {
+                visible: dialog.forced
+                Layout.topMargin: 4
+                text: "此版本为强制更新"
+                color: Theme.dark ? "#EF5350" : "#B71C1C"
+            }
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "laterButton"
+            visible: !dialog.forced
+            Layout.bottomMargin: 8
+            text: "以后再说"
+            flat: true
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "updateNowButton"
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
+            text: "立即更新"
+            flat: true
+            font.bold: true
+            onClicked: {
+                dialog.close()
+                dialog.updateRequested(dialog.offer)
+            }
+        }
+    }
+}

@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Solvane
+import Solvane.Ui
+
+// One install attempt: created with the offer, starts at once, cannot be closed
+// while it runs. Afterwards back or the single button closes it; neither retries.
+Dialog {
+    id: dialog
+    objectName: "updateProgressDialog"
+    property UpdateOffer offer: null
+    signal handedOver()
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent.width - 48, 400)
+    modal: true
+    closePolicy: attempt.done ? Popup.CloseOnEscape : Popup.NoAutoClose
+    font.family: Theme.fontFamily
+    title: "更新"
+
+    UpdateProgressState {
+        id: attempt
+        onHandedOver: dialog.handedOver()
+    }
+    Component.onCompleted: attempt.run(offer)
+    onClosed: destroy()
+
+    contentItem: ColumnLayout {
+        spacing: 16
+        Item {
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: 64
+            implicitHeight: 64
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: !attempt.done
+                running: visible
+                implicitWidth: 36
+                implicitHeight: 36
+            }
+            Icon {
+                objectName: "resultMark"
+                anchors.centerIn: parent
+                visible: attempt.done
+                name: attempt.ok ? "check-circle" : "alert-circle"
+                color: attempt.ok ? "#4CAF50" : "#F44336"
+                size: 64
+            }
+        }
+        ProgressBar {
+            objectName: "updateProgressBar"
+            Layout.fillWidth: true
+            from: 0
+            to: 1
+            value: attempt.progress
+        }
+        Label {
+            objectName: "updateStatus"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: attempt.status
+            wrapMode: Text.Wrap
+        }
+    }
+
+    footer: RowLayout {
+        Item { Layout.fillWidth: true; implicitHeight: attempt.done ? 0 : 16 }
+        Button {
+            objectName: "progressCloseButton"
+            visible: attempt.done
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
+            text: attempt.buttonText
+            flat: true
+            onClicked: dialog.close()
+        }
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "services/update_info.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class UpdateOffer;
+
+// The progress dialog of one install attempt: download, verification, hand-over
+// to the updater. Its single button only closes the dialog, whatever its label.
+class UpdateProgressState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(bool done READ done NOTIFY changed)
+    Q_PROPERTY(bool ok READ ok NOTIFY changed)
+    Q_PROPERTY(QString buttonText READ buttonText NOTIFY changed)
+
+public:
+    explicit UpdateProgressState(QObject *parent = nullptr);
+
+    double progress() const { return m_progress; }
+    QString status() const { return m_status; }
+    bool done() const { return m_done; }
+    bool ok() const { return m_ok; }
+    QString buttonText() const;
+
+    // Starts the attempt for the offer; a second call does nothing.
+    Q_INVOKABLE void run(UpdateOffer *offer);
+
+    // "下载中 37%": the share rounded to a whole percent.
+    static QString downloadingStatus(double share);
+
+signals:
+    void changed();
+    // The updater runs and will replace the program's files in two seconds: the
+    // program has to quit before then.
+    void handedOver();
+
+private:
+    QCoro::Task<> attempt(UpdateInfo info);
+
+    double m_progress = 0;
+    QString m_status;
+    bool m_started = false;
+    bool m_done = false;
+    bool m_ok = false;
+};

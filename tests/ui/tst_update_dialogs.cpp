@@ -1,0 +1,425 @@
+#include "app/bootstrap.h"
+#include "test_platform.h"
+#include "test_server.h"
+#include "ui/main_screen_state.h"
+#include "ui/update_offer.h"
+#include "ui/update_progress_state.h"
+
+#include <QCryptographicHash>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class TestUpdateDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void offerTexts_data();
+    void offerTexts();
+    void downloadingStatusIsRounded_data();
+    void downloadingStatusIsRounded();
+    void progressFollowsTheAttempt_data();
+    void progressFollowsTheAttempt();
+
+    void lateCheckResultIsDropped();
+    void ordinaryOfferCanBeDeclined_data();
+    void ordinaryOfferCanBeDeclined();
+    void forcedOfferCannotBeDismissed();
+    void installRunsInTheProgressDialog_data();
+    void installRunsInTheProgressDialog();
+
+private:
+    QQuickWindow *loadMainScreen(QQmlApplicationEngine &engine);
+    QObject *dialog(QQuickWindow *window, const QString &name);
+    QQuickItem *item(QQuickWindow *window, const QString &name);
+    void click(QQuickWindow *window, const QString &name);
+    void offerUpdate(bool forced, const QByteArray &sha256);
+    void shoot(QQuickWindow *window, const QString &name);
+
+    std::unique_ptr<TestPlatform> m_platform;
+    std::unique_ptr<TestServer> m_server;
+};
+
+namespace {
+
+const QByteArray kArchive(100000, 'z');
+
+QByteArray digest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// Items inside popups have no object parent that leads to them; walk the visual tree.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Announces a body, sends the first part of it and then holds the connection open
+// until released: a download caught in the middle.
+class StalledDownload : public QObject
+{
+public:
+    StalledDownload(QByteArray body, qsizetype sent)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this, body, sent] {
+            m_socket = m_server.nextPendingConnection();
+            connect(m_socket, &QTcpSocket::readyRead, this, [this, body, sent] {
+                m_socket->readAll();
+                m_socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
+                                + "\r\n\r\n" + body.left(1));
+                // Qt reports progress at most every 100 ms: the rest comes a little later.
+                QTimer::singleShot(300, m_socket, [this, body, sent] { m_socket->write(body.mid(1, sent - 1)); });
+            });
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/dl/solvane-2.zip").arg(m_server.serverPort()); }
+    void release()
+    {
+        if (m_socket)
+            m_socket->abort();
+    }
+
+private:
+    QTcpServer m_server;
+    QPointer<QTcpSocket> m_socket;
+};
+
+} // namespace
+
+void TestUpdateDialogs::initTestCase()
+{
+    Bootstrap::prepareApplication();
+}
+
+void TestUpdateDialogs::init()
+{
+    m_platform = std::make_unique<TestPlatform>();
+    m_server = std::make_unique<TestServer>();
+    QVERIFY(m_server->start());
+    m_platform->preferences().setString("api_base_url", m_server->origin());
+    m_platform->secrets().values.insert("device_id", "dev-1");
+    TestServer::Reply archive;
+    archive.body = kArchive;
+    m_server->route("/dl/solvane-2.zip", archive);
+}
+
+void TestUpdateDialogs::cleanup()
+{
+    m_server.reset();
+    m_platform.reset();
+}
+
+void TestUpdateDialogs::offerTexts_data()
+{
+    QTest::addColumn<bool>("forced");
+    QTest::addColumn<std::optional<QString>>("notes");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("hasNotes");
+    QTest::addColumn<QString>("notesText");
+    QTest::addColumn<QString>("manualText");
+    const QString general = QStringLiteral("有新版本可用，建议尽快更新。");
+    const std::optional<QString> notes("修正了两处错字");
+    QTest::newRow("ordinary with notes") << false << notes << "发现新版本 v1.9.0" << true << *notes << *notes;
+    QTest::newRow("forced with notes") << true << notes << "⚠️ 必须更新到 v1.9.0" << true << *notes << *notes;
+    QTest::newRow("no notes") << false << std::optional<QString>() << "发现新版本 v1.9.0" << false << general
+                              << general;
+    // The start-up dialog falls back on empty notes; the settings page shows them empty.
+    QTest::newRow("empty notes") << true << std::optional<QString>("") << "⚠️ 必须更新到 v1.9.0" << false
+                                 << general << "";
+}
+
+void TestUpdateDialogs::offerTexts()
+{
+    QFETCH(bool, forced);
+    QFETCH(std::optional<QString>, notes);
+    QFETCH(QString, title);
+    QFETCH(bool, hasNotes);
+    QFETCH(QString, notesText);
+    QFETCH(QString, manualText);
+    UpdateInfo info;
+    info.available = true;
+    info.force = forced;
+    info.versionName = "1.9.0";
+    info.releaseNotes = notes;
+    const UpdateOffer offer(info);
+    QCOMPARE(offer.title(), title);
+    QCOMPARE(offer.titleMark() + (forced ? " " : "") + offer.titleText(), title);
+    QCOMPARE(offer.hasReleaseNotes(), hasNotes);
+    QCOMPARE(offer.notesText(), notesText);
+    QCOMPARE(offer.manualTitle(), QString("发现新版本 v1.9.0"));
+    QCOMPARE(offer.manualText(), manualText);
+}
+
+void TestUpdateDialogs::downloadingStatusIsRounded_data()
+{
+    QTest::addColumn<double>("share");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("start") << 0.0 << "下载中 0%";
+    QTest::newRow("0.374") << 0.374 << "下载中 37%";
+    QTest::newRow("0.375") << 0.375 << "下载中 38%";
+    QTest::newRow("0.995 before the end") << 0.995 << "下载中 100%";
+    QTest::newRow("more than announced") << 1.25 << "下载中 125%";
+}
+
+void TestUpdateDialogs::downloadingStatusIsRounded()
+{
+    QFETCH(double, share);
+    QFETCH(QString, status);
+    QCOMPARE(UpdateProgressState::downloadingStatus(share), status);
+}
+
+void TestUpdateDialogs::progressFollowsTheAttempt_data()
+{
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<QByteArray>("sha256");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<double>("progress");
+    QTest::newRow("installed") << false << digest(kArchive) << true << "正在更新，请稍候..." << 1.0;
+    QTest::newRow("mismatch keeps the bar") << false << digest("x") << false << "文件校验失败，请重新下载" << 1.0;
+    QTest::newRow("no length, no progress") << true << digest("x") << false << "文件校验失败，请重新下载" << 0.0;
+}
+
+void TestUpdateDialogs::progressFollowsTheAttempt()
+{
+    QFETCH(bool, chunked);
+    QFETCH(QByteArray, sha256);
+    QFETCH(bool, ok);
+    QFETCH(QString, status);
+    QFETCH(double, progress);
+    TestServer::Reply archive;
+    archive.body = kArchive;
+    archive.chunked = chunked;
+    m_server->route("/dl/solvane-2.zip", archive);
+    UpdateInfo info;
+    info.available = true;
+    info.downloadUrl = m_server->origin() + "/dl/solvane-2.zip";
+    info.sha256 = QString::fromLatin1(sha256);
+    UpdateOffer offer(info);
+
+    UpdateProgressState state;
+    QCOMPARE(state.status(), QString("准备下载..."));
+    QStringList statuses;
+    connect(&state, &UpdateProgressState::changed, this, [&] { statuses.append(state.status()); });
+    QSignalSpy handedOver(&state, &UpdateProgressState::handedOver);
+    state.run(&offer);
+    state.run(&offer);   // one attempt per dialog
+    QTRY_VERIFY(state.done());
+
+    QCOMPARE(statuses.constFirst(), QString("正在下载..."));
+    QCOMPARE(statuses.constLast(), status);
+    QCOMPARE(statuses.filter("下载中 ").isEmpty(), chunked);
+    QCOMPARE(state.ok(), ok);
+    QCOMPARE(state.progress(), progress);
+    QCOMPARE(state.buttonText(), ok ? QString("关闭") : QString("重试"));
+    QCOMPARE(handedOver.size(), ok ? 1 : 0);
+    QCOMPARE(m_server->requestsTo("/dl/solvane-2.zip").size(), 1);
+}
+
+QQuickWindow *TestUpdateDialogs::loadMainScreen(QQmlApplicationEngine &engine)
+{
+    // Qt.quit() must not end the test run; the tests watch the engine's signal instead.
+    QObject::disconnect(&engine, &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
+    engine.setInitialProperties({{"startPage", "MainScreen"}, {"width", 1280}, {"height", 800}});
+    engine.load(Bootstrap::mainViewUrl());
+    if (engine.rootObjects().isEmpty())
+        return nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    // Back (Escape) goes to the active window only; a bare X server activates nothing.
+    window->requestActivate();
+    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
+QObject *TestUpdateDialogs::dialog(QQuickWindow *window, const QString &name)
+{
+    return window->findChild<QObject *>(name);
+}
+
+QQuickItem *TestUpdateDialogs::item(QQuickWindow *window, const QString &name)
+{
+    return findItem(window->contentItem(), name);
+}
+
+void TestUpdateDialogs::click(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *target = item(window, name);
+    QVERIFY2(target && target->isVisible(), qPrintable(name));
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void TestUpdateDialogs::offerUpdate(bool forced, const QByteArray &sha256)
+{
+    m_platform->preferences().setString("update_frequency", "immediate");
+    m_server->route("/api/v1/update/check", TestServer::json(
+        R"({"update_available":true,"force":)" + QByteArray(forced ? "true" : "false")
+        + R"(,"latest":{"version_name":"1.9.0","version_code":19,"download_url":"dl/solvane-2.zip",)"
+        + R"("release_notes":"· 阅读记录同步更稳定\n· 修正了第 12 程的两处错字\n· 夜间模式下的对比度更清楚","sha256":")"
+        + sha256 + R"("}})"));
+}
+
+// With SOLVANE_SHOT_DIR set (and a real display, e.g. xvfb with the xcb platform),
+// saves what the window shows, so that the dialogs can be looked at.
+void TestUpdateDialogs::shoot(QQuickWindow *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("SOLVANE_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(600);   // let the dialog's entrance settle
+    QVERIFY(window->grabWindow().save(dir + "/" + name + ".png"));
+}
+
+void TestUpdateDialogs::lateCheckResultIsDropped()
+{
+    offerUpdate(true, digest(kArchive));
+    TestServer::Reply slow = TestServer::json(R"({"update_available":true,"force":true})");
+    slow.delayMs = 300;
+    m_server->route("/api/v1/update/check", slow);
+    auto *screen = new MainScreenState;
+    QSignalSpy offered(screen, &MainScreenState::updateAvailable);
+    QTRY_COMPARE(m_server->requestsTo("/api/v1/update/check").size(), 1);
+    delete screen;
+    QTest::qWait(600);   // the answer arrives for a screen that is gone
+    QCOMPARE(offered.size(), 0);
+}
+
+void TestUpdateDialogs::ordinaryOfferCanBeDeclined_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("以后再说") << "later";
+    QTest::newRow("back") << "escape";
+    QTest::newRow("tap outside") << "outside";
+}
+
+void TestUpdateDialogs::ordinaryOfferCanBeDeclined()
+{
+    QFETCH(QString, how);
+    offerUpdate(false, digest(kArchive));
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = loadMainScreen(engine);
+    QVERIFY(window);
+    QTRY_VERIFY(dialog(window, "updateDialog") && dialog(window, "updateDialog")->property("opened").toBool());
+    QCOMPARE(item(window, "updateTitle")->property("text").toString(), QString("发现新版本 v1.9.0"));
+    QVERIFY(item(window, "laterButton")->isVisible());
+    if (how == "later")
+        shoot(window, "update-dialog");
+
+    if (how == "later")
+        click(window, "laterButton");
+    else if (how == "escape")
+        QTest::keyClick(window, Qt::Key_Escape);
+    else
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY(!dialog(window, "updateDialog")->property("visible").toBool());
+    QVERIFY(!dialog(window, "updateProgressDialog"));
+    QCOMPARE(m_server->requestsTo("/dl/solvane-2.zip").size(), 0);
+}
+
+void TestUpdateDialogs::forcedOfferCannotBeDismissed()
+{
+    offerUpdate(true, digest(kArchive));
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = loadMainScreen(engine);
+    QVERIFY(window);
+    QObject *update = nullptr;
+    QTRY_VERIFY((update = dialog(window, "updateDialog")) && update->property("opened").toBool());
+    QCOMPARE(item(window, "updateTitle")->property("text").toString(), QString("必须更新到 v1.9.0"));
+    QVERIFY(!item(window, "laterButton")->isVisible());
+    shoot(window, "update-dialog-forced");
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::qWait(300);
+    QVERIFY(update->property("visible").toBool());
+}
+
+void TestUpdateDialogs::installRunsInTheProgressDialog_data()
+{
+    QTest::addColumn<bool>("installs");
+    QTest::newRow("installed") << true;
+    QTest::newRow("download broken off") << false;
+}
+
+void TestUpdateDialogs::installRunsInTheProgressDialog()
+{
+    QFETCH(bool, installs);
+    // The download stops at 37% until released, so the running dialog can be tried.
+    StalledDownload stalled(kArchive, kArchive.size() * 37 / 100);
+    offerUpdate(false, installs ? digest(kArchive) : digest("x"));
+    QQmlApplicationEngine engine;
+    QSignalSpy quit(&engine, &QQmlEngine::quit);
+    QQuickWindow *window = loadMainScreen(engine);
+    QVERIFY(window);
+    QTRY_VERIFY(dialog(window, "updateDialog") && dialog(window, "updateDialog")->property("opened").toBool());
+    if (!installs) {
+        // Send the install to the stalled server: same archive name, other origin.
+        TestServer::Reply moved;
+        moved.redirectTo = stalled.url();
+        m_server->route("/dl/solvane-2.zip", moved);
+    }
+    click(window, "updateNowButton");
+    QObject *progress = nullptr;
+    QTRY_VERIFY((progress = dialog(window, "updateProgressDialog")) && progress->property("opened").toBool());
+    QVERIFY(!dialog(window, "updateDialog")->property("visible").toBool());
+
+    if (!installs) {
+        QTRY_COMPARE(item(window, "updateStatus")->property("text").toString(), QString("下载中 37%"));
+        shoot(window, "update-progress-running");
+        // Running: neither back nor a tap outside closes it, and there is no button.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::qWait(200);
+        QVERIFY(progress->property("visible").toBool());
+        QVERIFY(!item(window, "progressCloseButton")->isVisible());
+        stalled.release();
+    }
+
+    const QString status = installs ? "正在更新，请稍候..." : "下载失败，请检查网络后重试";
+    QTRY_COMPARE(item(window, "updateStatus")->property("text").toString(), status);
+    QCOMPARE(item(window, "progressCloseButton")->property("text").toString(),
+             installs ? QString("关闭") : QString("重试"));
+    QCOMPARE(item(window, "updateProgressBar")->property("value").toDouble(), installs ? 1.0 : 0.37);
+    QCOMPARE(item(window, "resultMark")->property("name").toString(),
+             installs ? QString("check-circle") : QString("alert-circle"));
+    shoot(window, installs ? "update-progress-done" : "update-progress-failed");
+
+    if (installs) {
+        QCOMPARE(m_platform->launcher().started.size(), 1);
+        // The program gets out of the updater's way about a second later.
+        QCOMPARE(quit.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(quit.size(), 1, 3000);
+    } else {
+        // "重试" only closes; no second attempt starts.
+        click(window, "progressCloseButton");
+        QTRY_VERIFY(!dialog(window, "updateProgressDialog"));
+        QTest::qWait(200);
+        QCOMPARE(quit.size(), 0);
+        QCOMPARE(m_server->requestsTo("/dl/solvane-2.zip").size(), 1);
+        QVERIFY(m_platform->launcher().started.isEmpty());
+    }
+}
+
+QTEST_MAIN(TestUpdateDialogs)
+#include "tst_update_dialogs.moc"
