@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Solvane
+
+// A page header that shrinks from its full height to an app bar's as the page
+// scrolls, with a back arrow, the title at the bottom left and, optionally, a
+// second line and a reading-progress bar along its bottom edge.
+Rectangle {
+    id: header
+    property real expandedHeight: 140
+    property real collapsedHeight: 56
+    property real scrollY: 0
+    property color colorTop
+    property color colorBottom
+    property string title
+    property bool showSubtitle: false
+    property string subtitle
+    property bool showProgress: false
+    property real progress: 0
+    signal back()
+
+    readonly property real openness: (height - collapsedHeight) / (expandedHeight - collapsedHeight)
+
+    height: Math.max(collapsedHeight, expandedHeight - Math.max(0, scrollY))
+    clip: true
+    color: colorTop
+    gradient: Gradient {
+        GradientStop { position: 0; color: header.colorTop }
+        GradientStop { position: 1; color: header.colorBottom }
+    }
+
+    ToolButton {
+        objectName: "backButton"
+        x: 4
+        y: (header.collapsedHeight - height) / 2
+        Accessible.name: "返回"
+        contentItem: Icon { name: "arrow-left"; color: "white"; size: 24 }
+        onClicked: header.back()
+    }
+
+    ColumnLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 60
+        anchors.rightMargin: 16
+        anchors.bottomMargin: 14
+        spacing: 2
+
+        Label {
+            objectName: "headerTitle"
+            Layout.fillWidth: true
+            text: header.title
+            color: "white"
+            font.family: Theme.fontFamily
+            font.pixelSize: 18
+            font.bold: true
+            wrapMode: Text.Wrap
+            maximumLineCount: header.openness > 0.5 ? 2 : 1
+            elide: Text.ElideRight
+        }
+        Label {
+            objectName: "headerSubtitle"
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight * header.openness
+            visible: header.showSubtitle
+            opacity: header.openness
+            text: header.subtitle
+            color: Qt.rgba(1, 1, 1, 0.7)
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+
+    Rectangle {
+        objectName: "progressTrack"
+        visible: header.showProgress
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 3
+        color: Qt.rgba(1, 1, 1, 0.24)
+        Rectangle {
+            objectName: "progressFill"
+            width: parent.width * header.progress
+            height: parent.height
+            color: "white"
+        }
+    }
+}

@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Solvane
+
+// A white card headed by an emoji in a tinted square and a title in the card's
+// colour; clicking the heading shows or hides the body, which is made only while shown.
+GradientCard {
+    id: card
+    property string icon
+    property string title
+    property color accent: "#D4A574"
+    property bool expanded: false
+    property Component body
+
+    radius: 14
+    padding: 0
+    borderColor: Qt.rgba(accent.r, accent.g, accent.b, 0.2)
+    borderWidth: 1
+    shadowColor: Qt.rgba(accent.r, accent.g, accent.b, 0.08)
+    shadowOffsetY: 2
+    shadowBlur: 8
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 0
+
+        AbstractButton {
+            id: toggle
+            objectName: "cardHeader"
+            Layout.fillWidth: true
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 12
+            bottomPadding: 12
+            Accessible.name: card.title
+            onClicked: card.expanded = !card.expanded
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+            contentItem: RowLayout {
+                spacing: 16
+                Rectangle {
+                    Layout.preferredWidth: 36
+                    Layout.preferredHeight: 36
+                    radius: 10
+                    color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.12)
+                    Text {
+                        anchors.centerIn: parent
+                        text: card.icon
+                        font.family: Theme.emojiFamily
+                        font.pixelSize: 18
+                    }
+                }
+                Label {
+                    objectName: "cardTitle"
+                    Layout.fillWidth: true
+                    text: card.title
+                    color: card.accent
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 16
+                    font.bold: true
+                    elide: Text.ElideRight
+                }
+                Icon {
+                    name: "unfold-more"
+                    color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.5)
+                    size: 24
+                }
+            }
+        }
+        Loader {
+            objectName: "cardBody"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.bottomMargin: active ? 16 : 0
+            Layout.preferredHeight: item ? item.implicitHeight : 0
+            active: card.expanded
+            sourceComponent: card.body
+        }
+    }
+}

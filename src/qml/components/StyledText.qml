@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import Solvane
+import Solvane.Ui
+
+// Selectable text in the page font, with Greek and Hebrew words in their own font.
+// Select with the mouse; copy with the usual shortcut or the right-click menu.
+Item {
+    id: root
+    property string text
+    property color color: "#3A2A1A"
+    property real pixelSize: 14
+    property int weight: Font.Normal
+    property bool italic: false
+    property real lineHeight: 1.0
+    readonly property alias selectedText: edit.selectedText
+    readonly property alias textDocument: edit.textDocument
+
+    function selectAll() { edit.selectAll() }
+    function copy() { edit.copy() }
+
+    implicitWidth: edit.implicitWidth
+    implicitHeight: edit.implicitHeight
+
+    TextEdit {
+        id: edit
+        width: root.width
+        readOnly: true
+        selectByMouse: true
+        persistentSelection: true
+        wrapMode: TextEdit.Wrap
+        color: root.color
+        selectionColor: "#66D4A574"
+        selectedTextColor: root.color
+        font.family: Theme.fontFamily
+        font.pixelSize: root.pixelSize
+        font.weight: root.weight
+        font.italic: root.italic
+
+        LanguageRunDocument {
+            document: edit.textDocument
+            text: root.text
+            lineHeight: root.lineHeight
+            runFamily: Theme.greekHebrewFamily
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: mouse => {
+            menu.active = true
+            menu.item.popup()
+        }
+    }
+    // Made on the first right click: a page holds many texts.
+    Loader {
+        id: menu
+        active: false
+        sourceComponent: Menu {
+            MenuItem {
+                text: "复制"
+                enabled: edit.selectedText !== ""
+                onTriggered: edit.copy()
+            }
+            MenuItem {
+                text: "全选"
+                onTriggered: edit.selectAll()
+            }
+        }
+    }
+}

@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Solvane
+
+// A table of plain cells with a tinted header row: each column as wide as its widest
+// cell, scrolling sideways when wider than the room it is given.
+Rectangle {
+    id: frame
+    property int columns: 1
+    property var cells: [] // row by row: {text, header}
+    readonly property int rows: columns > 0 ? Math.ceil(cells.length / columns) : 0
+    readonly property bool scrolls: grid.implicitWidth + 2 > width
+
+    implicitWidth: grid.implicitWidth + 2
+    implicitHeight: grid.implicitHeight + 2 + (scrolls ? bar.height : 0)
+    radius: 8
+    color: "transparent"
+    border.color: "#E0E0E0"
+    border.width: 1
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        anchors.margins: 1
+        contentWidth: grid.implicitWidth
+        contentHeight: grid.implicitHeight
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: frame.scrolls
+        clip: true
+        ScrollBar.horizontal: ScrollBar {
+            id: bar
+            policy: frame.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+
+        GridLayout {
+            id: grid
+            columns: Math.max(1, frame.columns)
+            rowSpacing: 0
+            columnSpacing: 0
+
+            Repeater {
+                model: frame.cells
+                delegate: Rectangle {
+                    id: cell
+                    required property var modelData
+                    required property int index
+                    readonly property int column: index % frame.columns
+                    readonly property int row: Math.floor(index / frame.columns)
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    implicitWidth: label.implicitWidth + 20
+                    implicitHeight: label.implicitHeight + 14
+                    color: modelData.header ? "#1F5AADAD" : "transparent"
+
+                    Text {
+                        id: label
+                        x: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: cell.modelData.text
+                        textFormat: Text.PlainText
+                        color: cell.modelData.header ? "#2A6E6E" : "#333333"
+                        font.family: Theme.fontFamily
+                        font.pointSize: 12.5 * 0.75 // 12.5 px; pixelSize takes whole pixels only
+                        font.bold: cell.modelData.header
+                    }
+                    // Inner lines only; the frame draws the outline.
+                    Rectangle {
+                        visible: cell.column < frame.columns - 1
+                        anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                        width: 1
+                        color: "#E0E0E0"
+                    }
+                    Rectangle {
+                        visible: cell.row < frame.rows - 1
+                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                        height: 1
+                        color: "#E0E0E0"
+                    }
+                }
+            }
+        }
+    }
+}

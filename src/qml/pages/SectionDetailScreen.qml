@@ -1,0 +1,307 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Solvane
+import Solvane.Ui
+
+// One section of a stage: a golden header that collapses as the page scrolls, with
+// the reading progress along its edge, the title card, one expandable card per part
+// of the text and the button that marks the section read. A stopover is shown
+// instead as one continuous reading under a brown header.
+Page {
+    id: page
+    objectName: "sectionDetailScreen"
+    property string stageId
+    property string sectionId
+    property var sectionData
+    readonly property SectionDetailScreenState sectionState: pageState
+
+    SectionDetailScreenState {
+        id: pageState
+        stageId: page.stageId
+        sectionId: page.sectionId
+        title: page.title
+        sectionData: page.sectionData
+        onMarkedRead: snackBar.show("已标记为读完")
+    }
+
+    function close() {
+        page.StackView.view.pop()
+    }
+
+    background: Rectangle { color: "#F5F0EA" }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: {
+            switch (pageState.body) {
+            case SectionDetailScreenState.Cards: return cardsView
+            case SectionDetailScreenState.Stopover: return stopoverView
+            default: return messageView
+            }
+        }
+    }
+
+    SnackBar { id: snackBar }
+
+    // Loading, nothing to show, or a text that could not be read: a plain bar to go back by.
+    Component {
+        id: messageView
+        Item {
+            AppBar {
+                id: bar
+                width: parent.width
+                title: page.title
+                showBack: true
+                onBack: page.close()
+            }
+            Item {
+                anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    running: pageState.body === SectionDetailScreenState.Loading
+                    visible: running
+                    Material.accent: "#D4A574"
+                }
+                Label {
+                    objectName: "messageText"
+                    anchors.centerIn: parent
+                    visible: pageState.body === SectionDetailScreenState.LoadFailed
+                             || pageState.body === SectionDetailScreenState.NoContent
+                    text: pageState.body === SectionDetailScreenState.LoadFailed ? "内容加载失败" : "暂无内容"
+                    color: "#757575"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+                ColumnLayout {
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width - 48, 560)
+                    visible: pageState.body === SectionDetailScreenState.ParseError
+                    spacing: 12
+                    Icon {
+                        Layout.alignment: Qt.AlignHCenter
+                        name: "alert-circle"
+                        color: "#D32F2F"
+                        size: 48
+                    }
+                    Label {
+                        objectName: "parseErrorText"
+                        Layout.fillWidth: true
+                        text: "解析错误: " + pageState.parseError
+                        color: "#D32F2F"
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: cardsView
+        Item {
+            Flickable {
+                id: scroller
+                objectName: "sectionScroller"
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: list.y + list.implicitHeight + 24
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                onContentYChanged: pageState.updateProgress(contentY - originY, contentHeight - height)
+
+                ColumnLayout {
+                    id: list
+                    y: header.expandedHeight + 16
+                    width: Math.min(scroller.width - 32, 760)
+                    x: (scroller.width - width) / 2
+                    spacing: 0
+
+                    GradientCard {
+                        objectName: "titleCard"
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 16
+                        visible: pageState.headerText !== ""
+                        radius: 16
+                        padding: 0
+                        clipContent: true
+                        shadowColor: Qt.rgba(0xD4 / 255, 0xA5 / 255, 0x74 / 255, 0.15)
+                        shadowOffsetY: 2
+                        shadowBlur: 8
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: 0
+                            // The top of a rounded bar, so the strip follows the card's corners.
+                            Item {
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: 4
+                                clip: true
+                                Rectangle {
+                                    width: parent.width
+                                    height: 32
+                                    radius: 16
+                                    gradient: Gradient {
+                                        orientation: Gradient.Horizontal
+                                        GradientStop { position: 0; color: "#D4A574" }
+                                        GradientStop { position: 1; color: "#E8C9A0" }
+                                    }
+                                }
+                            }
+                            StyledText {
+                                Layout.fillWidth: true
+                                Layout.margins: 20
+                                text: pageState.headerText
+                                color: "#3A2A1A"
+                                pixelSize: 15
+                                weight: Font.Bold
+                                lineHeight: 2
+                            }
+                        }
+                    }
+
+                    Repeater {
+                        model: pageState.cards
+                        delegate: ExpandableCard {
+                            id: card
+                            required property var model
+                            objectName: "expandableCard"
+                            Layout.fillWidth: true
+                            Layout.bottomMargin: 12
+                            icon: model.icon
+                            title: model.title
+                            accent: model.color
+                            body: Component {
+                                SectionItems { items: card.model.items }
+                            }
+                        }
+                    }
+                    Item {
+                        visible: pageState.parsedCards
+                        Layout.preferredHeight: 32 - 12
+                    }
+
+                    GradientCard {
+                        objectName: "rawCard"
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 16
+                        visible: pageState.rawText !== ""
+                        radius: 16
+                        padding: 20
+                        shadowColor: Qt.rgba(0xD4 / 255, 0xA5 / 255, 0x74 / 255, 0.15)
+                        shadowOffsetY: 2
+                        shadowBlur: 8
+                        StyledText {
+                            width: parent.width
+                            text: pageState.rawText
+                            color: "#3A2A1A"
+                            pixelSize: 15
+                            weight: Font.Bold
+                            lineHeight: 1.9
+                        }
+                    }
+
+                    Button {
+                        id: markButton
+                        objectName: "markReadButton"
+                        Layout.alignment: Qt.AlignHCenter
+                        leftPadding: 24
+                        rightPadding: 24
+                        topPadding: 12
+                        bottomPadding: 12
+                        onClicked: pageState.markRead()
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        contentItem: Row {
+                            spacing: 8
+                            Icon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "check-circle-outline"
+                                color: "#8B7355"
+                                size: 20
+                            }
+                            Label {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "标记这程已读完"
+                                color: "#8B7355"
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 15
+                            }
+                        }
+                        background: Rectangle {
+                            radius: 8
+                            color: markButton.down ? Qt.rgba(0xD4 / 255, 0xA5 / 255, 0x74 / 255, 0.18)
+                                 : markButton.hovered ? Qt.rgba(0xD4 / 255, 0xA5 / 255, 0x74 / 255, 0.08)
+                                 : "transparent"
+                            border.color: "#D4A574"
+                            border.width: 1
+                        }
+                    }
+                }
+            }
+            CollapsingHeader {
+                id: header
+                objectName: "sectionHeader"
+                width: parent.width
+                expandedHeight: 140
+                scrollY: scroller.contentY - scroller.originY
+                colorTop: "#D4A574"
+                colorBottom: "#B8956A"
+                title: page.title
+                showSubtitle: pageState.hasSubtitle
+                subtitle: pageState.subtitle
+                showProgress: true
+                progress: pageState.progress
+                onBack: page.close()
+            }
+        }
+    }
+
+    Component {
+        id: stopoverView
+        Item {
+            Flickable {
+                id: scroller
+                objectName: "stopoverScroller"
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: card.y + card.height + 24 + 16
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                GradientCard {
+                    id: card
+                    objectName: "stopoverCard"
+                    y: header.expandedHeight + 16
+                    width: Math.min(scroller.width - 32, 760)
+                    x: (scroller.width - width) / 2
+                    radius: 12
+                    padding: 20
+                    shadowColor: "#14000000"
+                    shadowOffsetY: 2
+                    shadowBlur: 8
+                    SectionItems {
+                        width: parent.width
+                        items: pageState.stopoverItems
+                        textColor: "#333333"
+                        textSize: 15
+                        textWeight: Font.Normal
+                        lineHeight: 1.8
+                    }
+                }
+            }
+            CollapsingHeader {
+                id: header
+                objectName: "stopoverHeader"
+                width: parent.width
+                expandedHeight: 120
+                scrollY: scroller.contentY - scroller.originY
+                colorTop: "#8B7355"
+                colorBottom: "#6B5344"
+                title: page.title
+                onBack: page.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+// One card of the stage page's section grid.
+struct SectionGridCard
+{
+    QString sectionId; // the section's id, or its 1-based grid position
+    QString title;
+    QString subtitle;
+    QString location;
+    QColor colorFrom;
+    QColor colorTo;
+    QVariantMap pageInputs; // what the section page is opened with
+};
+
+// The stage page's section cards, in grid order.
+class SectionGridModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the stage page state")
+
+public:
+    enum Role {
+        SectionIdRole = Qt::UserRole + 1,
+        TitleRole,
+        SubtitleRole,
+        LocationRole,
+        ColorFromRole,
+        ColorToRole,
+        PageInputsRole,
+    };
+
+    explicit SectionGridModel(QObject *parent = nullptr);
+
+    void setCards(QList<SectionGridCard> cards);
+    const QList<SectionGridCard> &cards() const { return m_cards; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    QList<SectionGridCard> m_cards;
+};

@@ -1,0 +1,143 @@
+#include "ui/stage_detail_screen_state.h"
+
+#include "reader/stage_layout.h"
+#include "services/content_service.h"
+
+#include <QJsonArray>
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcStagePage, "solvane.stage")
+
+namespace {
+
+QString entryText(const QJsonObject &entry, QLatin1String key)
+{
+    return entry.value(key).toString();
+}
+
+// What the section page is opened with.
+QVariantMap pageInputs(const QString &stageId, const QString &sectionId, const QString &title,
+                       const QVariantMap &sectionData)
+{
+    return {{"stageId", stageId}, {"sectionId", sectionId}, {"title", title}, {"sectionData", sectionData}};
+}
+
+// The section object as the file holds it; a derived stopover has none, so it is
+// made from what was found.
+QVariantMap sectionObject(const QJsonArray &fileSections, const reader::StageSection &section)
+{
+    if (section.filePosition >= 0)
+        return fileSections.at(section.filePosition).toObject().toVariantMap();
+    return {{"id", section.id}, {"title", section.title}, {"subtitle", section.subtitle}, {"content", section.content}};
+}
+
+} // namespace
+
+StageDetailScreenNewState::StageDetailScreenNewState(QObject *parent)
+    : QObject(parent)
+    , m_sections(new SectionGridModel(this))
+{
+}
+
+void StageDetailScreenNewState::setStageId(const QString &stageId)
+{
+    if (m_stageId == stageId)
+        return;
+    m_stageId = stageId;
+    emit inputsChanged();
+}
+
+void StageDetailScreenNewState::setStage(const QVariantMap &stage)
+{
+    m_entry = QJsonObject::fromVariantMap(stage);
+    emit inputsChanged();
+}
+
+QString StageDetailScreenNewState::title() const
+{
+    // The number may be given as text or as a number.
+    const QJsonValue number = m_entry.value(QLatin1String("number"));
+    const QString shownNumber = number.isString() || number.isDouble() ? number.toVariant().toString() : QString();
+    return QStringLiteral("第") + shownNumber + QStringLiteral("程 ") + entryText(m_entry, QLatin1String("title"));
+}
+
+QString StageDetailScreenNewState::subtitle() const
+{
+    return entryText(m_entry, QLatin1String("subtitle"));
+}
+
+bool StageDetailScreenNewState::hasTheme() const
+{
+    return m_entry.value(QLatin1String("theme")).isString();
+}
+
+QString StageDetailScreenNewState::theme() const
+{
+    return entryText(m_entry, QLatin1String("theme"));
+}
+
+QString StageDetailScreenNewState::guide() const
+{
+    return entryText(m_entry, QLatin1String("guide"));
+}
+
+QString StageDetailScreenNewState::privacyNotes() const
+{
+    return entryText(m_entry, QLatin1String("privacy_notes"));
+}
+
+void StageDetailScreenNewState::componentComplete()
+{
+    // The inputs are all set by now; the page loads once, for them.
+    if (m_started)
+        return;
+    m_started = true;
+    load();
+}
+
+QCoro::Task<> StageDetailScreenNewState::load()
+{
+    QPointer self(this);
+    try {
+        const QJsonObject stageFile = co_await ContentService::loadJsonAsset(reader::stageFilePath(m_stageId));
+        if (!self)
+            co_return;
+        show(stageFile);
+    } catch (const std::exception &error) {
+        if (!self)
+            co_return;
+        qCWarning(lcStagePage) << "The stage could not be loaded:" << error.what();
+        m_failed = true;
+    }
+    m_loading = false;
+    emit contentChanged();
+}
+
+void StageDetailScreenNewState::show(const QJsonObject &stageFile)
+{
+    const reader::StageLayout layout = reader::layoutStage(stageFile, m_entry);
+    const QJsonArray fileSections = stageFile.value(QLatin1String("sections")).toArray();
+
+    m_corePerspective = layout.corePerspective;
+    m_intro = layout.intro.value_or(QString());
+
+    QList<SectionGridCard> cards;
+    for (qsizetype i = 0; i < layout.sections.size(); ++i) {
+        const reader::StageSection &section = layout.sections.at(i);
+        const auto [from, to] = reader::sectionCardColors(i);
+        cards.append({section.id, section.title, section.subtitle, section.location, QColor::fromRgba(from),
+                      QColor::fromRgba(to),
+                      pageInputs(m_stageId, section.id, section.id + QStringLiteral("里 ") + section.title,
+                                 sectionObject(fileSections, section))});
+    }
+    m_sections->setCards(std::move(cards));
+
+    if (layout.stopover) {
+        const reader::StageSection &stopover = *layout.stopover;
+        m_stopoverTitle = stopover.title;
+        m_stopoverSubtitle = stopover.subtitle;
+        m_stopoverInputs = pageInputs(m_stageId, stopover.id, QStringLiteral("驻足 ") + stopover.title,
+                                      sectionObject(fileSections, stopover));
+    }
+}
