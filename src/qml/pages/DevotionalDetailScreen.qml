@@ -137,7 +137,7 @@ Page {
                 color: Theme.textMedium
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
-                lineHeight: 1.7
+                lineHeight: 1.6
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
             }
