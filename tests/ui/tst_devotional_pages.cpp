@@ -1,4 +1,5 @@
 #include "app/bootstrap.h"
+#include "page_fixture.h"
 #include "services/devotional_service.h"
 #include "test_platform.h"
 #include "ui/verse_excerpt.h"
@@ -64,21 +65,10 @@ private:
     QTemporaryDir m_dir;
 };
 
-QQuickWindow *load(QQmlApplicationEngine &engine, const QString &startPage, const QVariantMap &properties = {})
-{
-    engine.setInitialProperties({{"startPage", startPage}, {"startProperties", properties}});
-    engine.load(Bootstrap::mainViewUrl());
-    if (engine.rootObjects().isEmpty())
-        return nullptr;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
-}
-
-// The page on top of the navigation stack.
-QQuickItem *topPage(QQuickWindow *window)
-{
-    return window->findChild<QObject *>("navigation")->property("currentItem").value<QQuickItem *>();
-}
+using PageFixture::click;
+using PageFixture::findItem;
+using PageFixture::load;
+using PageFixture::topPage;
 
 // The page on top once the stack has finished moving, so that clicks land where they aim.
 QQuickItem *settledTopPage(QQuickWindow *window)
@@ -87,17 +77,6 @@ QQuickItem *settledTopPage(QQuickWindow *window)
     if (!QTest::qWaitFor([navigation] { return !navigation->property("busy").toBool(); }))
         return nullptr;
     return topPage(window);
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root || root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 QVariant propertyOf(QQuickItem *page, const QString &name, const char *property)
@@ -114,13 +93,6 @@ QString text(QQuickItem *page, const QString &name)
 bool isShown(QQuickItem *item)
 {
     return item && item->isVisible() && item->width() > 0 && item->height() > 0;
-}
-
-void click(QQuickWindow *window, QQuickItem *item)
-{
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
 }
 
 QDateTime local(const QString &text)
