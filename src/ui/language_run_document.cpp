@@ -2,10 +2,19 @@
 
 #include "reader/language_runs.h"
 
-#include <QTextBlockFormat>
-#include <QTextCharFormat>
-#include <QTextCursor>
+#include <QStringList>
 #include <QTextDocument>
+
+namespace {
+
+// Pictographs, symbols and the marks that join or colour them.
+bool isEmoji(char32_t c)
+{
+    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || c == 0xFE0F || c == 0x200D
+        || (c >= 0x2B00 && c <= 0x2BFF);
+}
+
+} // namespace
 
 LanguageRunDocument::LanguageRunDocument(QObject *parent)
     : QObject(parent)
@@ -30,6 +39,15 @@ void LanguageRunDocument::setText(const QString &text)
     rebuild();
 }
 
+void LanguageRunDocument::setPixelSize(double pixelSize)
+{
+    if (m_pixelSize == pixelSize)
+        return;
+    m_pixelSize = pixelSize;
+    emit lineHeightChanged();
+    rebuild();
+}
+
 void LanguageRunDocument::setLineHeight(double lineHeight)
 {
     if (m_lineHeight == lineHeight)
@@ -48,35 +66,66 @@ void LanguageRunDocument::setRunFamily(const QString &family)
     rebuild();
 }
 
+void LanguageRunDocument::setEmojiFamily(const QString &family)
+{
+    if (m_emojiFamily == family)
+        return;
+    m_emojiFamily = family;
+    emit runFamilyChanged();
+    rebuild();
+}
+
 void LanguageRunDocument::rebuild()
 {
     if (!m_document)
         return;
-    QTextDocument *document = m_document->textDocument();
     QTextBlockFormat paragraph;
-    paragraph.setLineHeight(m_lineHeight * 100, QTextBlockFormat::ProportionalHeight);
+    paragraph.setLineHeight(m_lineHeight * m_pixelSize, QTextBlockFormat::FixedHeight);
     const QTextCharFormat base;
     QTextCharFormat foreign;
     foreign.setFontFamilies(QStringList{m_runFamily});
 
-    QTextCursor cursor(document);
+    QTextCursor cursor(m_document->textDocument());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
     cursor.setBlockFormat(paragraph);
     cursor.setCharFormat(base);
-    for (const reader::LanguageRun &run : reader::splitTextByLanguage(m_text)) {
-        const QTextCharFormat &format = run.cls == reader::LanguageClass::Other ? base : foreign;
-        const QStringList lines = run.text.split(u'\n');
+    for (const reader::LanguageRun &run : reader::splitTextByLanguage(m_text))
+        insertRun(cursor, run.text, run.cls == reader::LanguageClass::Other ? base : foreign, paragraph);
+    cursor.endEditBlock();
+}
+
+// Inserts one run line by line, its emoji in the emoji font.
+void LanguageRunDocument::insertRun(QTextCursor &cursor, QStringView run, const QTextCharFormat &format,
+                                    const QTextBlockFormat &paragraph)
+{
+    QTextCharFormat emoji = format;
+    emoji.setFontFamilies(QStringList{m_emojiFamily});
+    qsizetype start = 0;
+    bool inEmoji = false;
+    const auto flush = [&](qsizetype end) {
+        QStringView piece = run.sliced(start, end - start);
+        const QList<QStringView> lines = piece.split(u'\n');
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0)
-                cursor.insertBlock(paragraph, base);
+                cursor.insertBlock(paragraph, format);
             // A CR before the line feed would open a paragraph of its own.
             QStringView line = lines[i];
             if (line.endsWith(u'\r') && i + 1 < lines.size())
                 line.chop(1);
-            cursor.insertText(line.toString(), format);
+            cursor.insertText(line.toString(), inEmoji ? emoji : format);
         }
+        start = end;
+    };
+    for (qsizetype i = 0; i < run.size();) {
+        const bool pair = run[i].isHighSurrogate() && i + 1 < run.size() && run[i + 1].isLowSurrogate();
+        const char32_t point = pair ? QChar::surrogateToUcs4(run[i], run[i + 1]) : run[i].unicode();
+        if (isEmoji(point) != inEmoji) {
+            flush(i);
+            inEmoji = !inEmoji;
+        }
+        i += pair ? 2 : 1;
     }
-    cursor.endEditBlock();
+    flush(run.size());
 }

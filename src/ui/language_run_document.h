@@ -4,20 +4,27 @@
 #include <QPointer>
 #include <QQuickTextDocument>
 #include <QString>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QtQml/qqmlregistration.h>
 
 // Fills the document of a TextEdit with a text whose Greek and Hebrew runs are set
-// in their own font family, one paragraph per line at the given line height. The
-// text stays plain, so selecting and copying across runs gives it back unchanged.
+// in their own font family, one paragraph per line, every line lineHeight times the
+// font size high. Emoji get the colour emoji font, which the page font's fallback
+// would not pick. The text stays plain, so selecting and copying across runs gives
+// it back unchanged.
 class LanguageRunDocument : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    // A multiple of the font's line height.
+    // The font size in pixels and the line height as a multiple of it.
+    Q_PROPERTY(double pixelSize READ pixelSize WRITE setPixelSize NOTIFY lineHeightChanged)
     Q_PROPERTY(double lineHeight READ lineHeight WRITE setLineHeight NOTIFY lineHeightChanged)
     Q_PROPERTY(QString runFamily READ runFamily WRITE setRunFamily NOTIFY runFamilyChanged)
+    Q_PROPERTY(QString emojiFamily READ emojiFamily WRITE setEmojiFamily NOTIFY runFamilyChanged)
 
 public:
     explicit LanguageRunDocument(QObject *parent = nullptr);
@@ -26,10 +33,14 @@ public:
     void setDocument(QQuickTextDocument *document);
     QString text() const { return m_text; }
     void setText(const QString &text);
+    double pixelSize() const { return m_pixelSize; }
+    void setPixelSize(double pixelSize);
     double lineHeight() const { return m_lineHeight; }
     void setLineHeight(double lineHeight);
     QString runFamily() const { return m_runFamily; }
     void setRunFamily(const QString &family);
+    QString emojiFamily() const { return m_emojiFamily; }
+    void setEmojiFamily(const QString &family);
 
 signals:
     void documentChanged();
@@ -39,9 +50,13 @@ signals:
 
 private:
     void rebuild();
+    void insertRun(QTextCursor &cursor, QStringView run, const QTextCharFormat &format,
+                   const QTextBlockFormat &paragraph);
 
     QPointer<QQuickTextDocument> m_document;
     QString m_text;
+    double m_pixelSize = 14;
     double m_lineHeight = 1.0;
     QString m_runFamily = QStringLiteral("Times New Roman");
+    QString m_emojiFamily = QStringLiteral("Noto Color Emoji");
 };

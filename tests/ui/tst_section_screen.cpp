@@ -99,7 +99,11 @@ QQuickItem *scroller(QQuickWindow *window)
 void scrollToEnd(QQuickWindow *window)
 {
     QQuickItem *flickable = scroller(window);
-    QTRY_VERIFY(flickable->property("contentHeight").toReal() > flickable->height());
+    // Opened cards lay out over a few frames: wait until the height stays put.
+    qreal lastHeight = -1;
+    QTRY_VERIFY(std::exchange(lastHeight, flickable->property("contentHeight").toReal())
+                == flickable->property("contentHeight").toReal());
+    QVERIFY(flickable->property("contentHeight").toReal() > flickable->height());
     flickable->setProperty("contentY", flickable->property("contentHeight").toReal() - flickable->height());
 }
 

@@ -40,8 +40,10 @@ Item {
         LanguageRunDocument {
             document: edit.textDocument
             text: root.text
+            pixelSize: root.pixelSize
             lineHeight: root.lineHeight
             runFamily: Theme.greekHebrewFamily
+            emojiFamily: Theme.emojiFamily
         }
     }
 
