@@ -4,6 +4,7 @@
 #include "app/bootstrap.h"
 #include "platform/platform.h"
 #include "ui/solvane_app.h"
+#include "ui/stepped_animation_driver.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -23,6 +24,7 @@ struct Options
     QSize size{1280, 800};
     bool dark = false;
     int waitMs = 1500;
+    int atMs = -1;
     QString output;
     QString dataDir;
     QVariantMap properties;
@@ -38,6 +40,8 @@ Options parse(const QGuiApplication &app)
         {"size", "Window size, default 1280x800.", "WxH"},
         {"dark", "Dark theme."},
         {"wait", "Milliseconds to wait before the shot, default 1500.", "ms"},
+        {"at", "Instead of waiting, show animations exactly as they stand this many ms after "
+               "the start, on a fixed 60 fps clock.", "ms"},
         {"data-dir", "Use this folder's stored preferences and secrets (default: a fresh one).", "dir"},
         {"props", "Page inputs as a JSON object.", "json"},
         {"out", "The PNG to write.", "file"},
@@ -50,6 +54,8 @@ Options parse(const QGuiApplication &app)
     options.dataDir = parser.value("data-dir");
     if (parser.isSet("wait"))
         options.waitMs = parser.value("wait").toInt();
+    if (parser.isSet("at"))
+        options.atMs = parser.value("at").toInt();
     if (parser.isSet("size")) {
         const QStringList parts = parser.value("size").split('x');
         options.size = QSize(parts.value(0).toInt(), parts.value(1).toInt());
@@ -79,6 +85,11 @@ int main(int argc, char *argv[])
     SolvaneApp root(options.dark);
     SolvaneApp::setInstance(&root);
 
+    // Installed before any view exists, so every animation starts on this clock.
+    SteppedAnimationDriver frozenClock;
+    if (options.atMs >= 0)
+        frozenClock.install();
+
     QQmlApplicationEngine engine;
     engine.setInitialProperties({{"startPage", options.page},
                                  {"startProperties", options.properties},
@@ -89,12 +100,16 @@ int main(int argc, char *argv[])
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
 
-    QTimer::singleShot(options.waitMs, &app, [&] {
+    const auto shoot = [&] {
+        if (options.atMs >= 0)
+            frozenClock.advanceTo(options.atMs);
         const QImage image = window->grabWindow();
         const bool saved = !image.isNull() && image.save(options.output);
         if (!saved)
             qCritical("Could not write %s", qPrintable(options.output));
         QCoreApplication::exit(saved ? 0 : 1);
-    });
+    };
+    // On the fixed clock, wait only for the window and its images to be ready.
+    QTimer::singleShot(options.atMs >= 0 ? 500 : options.waitMs, &app, shoot);
     return app.exec();
 }

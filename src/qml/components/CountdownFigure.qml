@@ -1,0 +1,35 @@
+import QtQuick
+import Solvane
+
+// A countdown figure, each digit in a box as wide as the widest digit so the
+// figures never shift as they count.
+Item {
+    id: figure
+    property string value
+
+    implicitHeight: 22 * 1.1
+
+    FontMetrics {
+        id: digits
+        font.family: WelcomePalette.serif
+        font.pixelSize: 22
+    }
+    readonly property real digitWidth: Math.max(...Array.from("0123456789", d => digits.advanceWidth(d)))
+
+    Row {
+        anchors.centerIn: parent
+        Repeater {
+            model: figure.value.length
+            WelcomeText {
+                required property int index
+                width: figure.digitWidth
+                height: figure.height
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: figure.value.charAt(index)
+                color: WelcomePalette.paleGold
+                font: digits.font
+            }
+        }
+    }
+}

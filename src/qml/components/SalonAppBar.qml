@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Layouts
+import Solvane
+import Solvane.Ui
+
+// A picture of the salon's app bar: logo, name and the distance walked together.
+Item {
+    implicitHeight: 54
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 0
+
+        Rectangle {
+            Layout.preferredWidth: 34
+            Layout.preferredHeight: 34
+            radius: 17
+            color: "#14C4A484"
+            WalkerLogo { anchors.centerIn: parent; size: 30 }
+        }
+        Item { Layout.preferredWidth: 10 }
+        Column {
+            WelcomeText {
+                text: "Solvane"
+                font.family: WelcomePalette.serif
+                font.pixelSize: 16
+                font.letterSpacing: 2.2
+            }
+            WelcomeText {
+                text: "创业者沙龙"
+                color: WelcomePalette.bronze
+                font.pixelSize: 10
+                font.letterSpacing: 3.0
+            }
+        }
+        Item { Layout.fillWidth: true }
+        Rectangle {
+            Layout.preferredWidth: distance.implicitWidth + 20
+            Layout.preferredHeight: distance.implicitHeight + 8
+            radius: 20
+            color: "#12E6B87D"
+            border.width: 1
+            border.color: "#59E6B87D"
+            WelcomeText {
+                id: distance
+                anchors.centerIn: parent
+                text: "▸ " + WelcomeTiming.formatCount(2148) + " 里"
+                color: WelcomePalette.paleGold
+                font.pixelSize: 11
+                font.letterSpacing: 1.1
+            }
+        }
+    }
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: WelcomePalette.hairline
+    }
+}

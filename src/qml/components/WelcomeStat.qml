@@ -1,0 +1,23 @@
+import QtQuick
+import Solvane
+
+// A figure over its label.
+Column {
+    property string value
+    property string label
+    spacing: 2
+    WelcomeText {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: parent.value
+        color: WelcomePalette.paleGold
+        font.pixelSize: 14
+        font.bold: true
+    }
+    WelcomeText {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: parent.label
+        color: WelcomePalette.dimSand
+        font.pixelSize: 11
+        font.letterSpacing: 0.9
+    }
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Solvane
+
+// Text of the welcome scene: its own colours, the program's Chinese face.
+Text {
+    color: WelcomePalette.cream
+    font.family: WelcomePalette.sans
+}
