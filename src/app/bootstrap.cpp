@@ -6,6 +6,8 @@
 
 #include <QCoro/QCoroQml>
 #include <QFont>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -14,8 +16,24 @@ Q_IMPORT_QML_PLUGIN(Solvane_UiPlugin)
 
 namespace Bootstrap {
 
+namespace {
+
+// Drawn at build time from the walker logo; the window system picks the size it needs.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256, 512})
+        icon.addFile(QStringLiteral(":/icons/solvane-%1.png").arg(side), QSize(side, side));
+    return icon;
+}
+
+} // namespace
+
 void prepareApplication()
 {
+    QGuiApplication::setWindowIcon(programIcon());
+    // Ties the window to the menu entry "solvane.desktop" (task bars, Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("solvane"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QCoro::Qml::registerTypes();
     IconCatalog::loadFont();

@@ -1,10 +1,12 @@
 #include "app/bootstrap.h"
 #include "app/startup_report.h"
+#include "app/window_placement.h"
 #include "platform/platform.h"
 #include "ui/solvane_app.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 
 using namespace std::chrono_literals;
 
@@ -25,7 +27,14 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    engine.setInitialProperties(
+        WindowPlacement::initialProperties(platform->preferences(), WindowPlacement::availableScreens()));
     engine.load(Bootstrap::mainViewUrl());
+    if (auto *window = engine.rootObjects().isEmpty()
+            ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
+        auto *placement = new WindowPlacement(window, platform->preferences());
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, placement, &WindowPlacement::save);
+    }
     StartupReport::attachIfRequested(engine);
     return app.exec();
 }

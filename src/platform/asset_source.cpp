@@ -2,6 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
+
+// Quiet unless asked for ("solvane.assets.debug=true"): shows which copy of the handbook is read.
+Q_LOGGING_CATEGORY(lcAssets, "solvane.assets", QtInfoMsg)
 
 namespace {
 
@@ -55,6 +59,7 @@ AssetSource::Text AssetSource::load(const QString &relativePath)
     if (!file.open(QIODevice::ReadOnly))
         return {false, {}, QStringLiteral("cannot read %1: %2").arg(relativePath, file.errorString())};
     const QString text = QString::fromUtf8(file.readAll());
+    qCDebug(lcAssets) << "Read" << relativePath << "from" << path;
     m_texts.insert(relativePath, text);
     return {true, text, {}};
 }

@@ -1,0 +1,117 @@
+#include "app/window_placement.h"
+
+#include "platform/preferences_store.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+// Smaller than this is no reading window: a damaged or hand-edited value.
+constexpr QSize kSmallest(320, 240);
+
+std::optional<QRect> parseGeometry(const QString &text)
+{
+    const QStringList parts = text.split(',');
+    if (parts.size() != 4)
+        return std::nullopt;
+    int numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        numbers[i] = parts.at(i).trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+}
+
+qint64 overlapArea(const QRect &a, const QRect &b)
+{
+    const QRect common = a.intersected(b);
+    return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+}
+
+} // namespace
+
+std::optional<QRect> WindowPlacement::fitted(const QRect &saved, const QList<QRect> &screens)
+{
+    if (saved.width() < kSmallest.width() || saved.height() < kSmallest.height())
+        return std::nullopt;
+    const QRect *best = nullptr;
+    for (const QRect &screen : screens) {
+        if (overlapArea(saved, screen) > (best ? overlapArea(saved, *best) : 0))
+            best = &screen;
+    }
+    if (!best)
+        return std::nullopt;
+    QRect placed(saved.topLeft(), saved.size().boundedTo(best->size()));
+    placed.moveLeft(std::clamp(placed.left(), best->left(), best->right() - placed.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), best->top(), best->bottom() - placed.height() + 1));
+    return placed;
+}
+
+std::optional<WindowPlacement::Saved> WindowPlacement::load(const PreferencesStore &preferences)
+{
+    const auto text = preferences.string(QString::fromLatin1(kGeometryKey));
+    const auto geometry = text ? parseGeometry(*text) : std::nullopt;
+    if (!geometry)
+        return std::nullopt;
+    return Saved{*geometry, preferences.boolean(QString::fromLatin1(kMaximizedKey)).value_or(false)};
+}
+
+bool WindowPlacement::store(PreferencesStore &preferences, const Saved &placement)
+{
+    const QRect &g = placement.geometry;
+    const QString text = QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+    return preferences.setString(QString::fromLatin1(kGeometryKey), text)
+        && preferences.setBoolean(QString::fromLatin1(kMaximizedKey), placement.maximized);
+}
+
+QVariantMap WindowPlacement::initialProperties(const PreferencesStore &preferences, const QList<QRect> &screens)
+{
+    const auto saved = load(preferences);
+    const auto geometry = saved ? fitted(saved->geometry, screens) : std::nullopt;
+    if (!geometry)
+        return {};
+    QVariantMap properties{{"x", geometry->x()},
+                           {"y", geometry->y()},
+                           {"width", geometry->width()},
+                           {"height", geometry->height()}};
+    if (saved->maximized)
+        properties.insert("visibility", QWindow::Maximized);
+    return properties;
+}
+
+QList<QRect> WindowPlacement::availableScreens()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
+
+WindowPlacement::WindowPlacement(QWindow *window, PreferencesStore &preferences)
+    : QObject(window)
+    , m_window(window)
+    , m_preferences(preferences)
+    , m_normalGeometry(window->geometry())
+{
+    for (const auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
+        connect(window, changed, this, &WindowPlacement::noteGeometry);
+}
+
+void WindowPlacement::noteGeometry()
+{
+    // A maximised or full-screen window reports the screen's size: keep the size to come back to.
+    if (m_window && m_window->windowStates() == Qt::WindowNoState)
+        m_normalGeometry = m_window->geometry();
+}
+
+bool WindowPlacement::save() const
+{
+    if (!m_window)
+        return false;
+    const bool maximized = m_window->windowStates().testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen);
+    return store(m_preferences, Saved{maximized ? m_normalGeometry : m_window->geometry(), maximized});
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QVariantMap>
+#include <optional>
+
+class PreferencesStore;
+class QWindow;
+
+// Where the reader left the window: its size and place, and whether it was
+// maximised. Restored at the next start onto a screen that still exists.
+class WindowPlacement : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto kGeometryKey = "window_geometry";    // "x,y,width,height"
+    static constexpr auto kMaximizedKey = "window_maximized";
+
+    struct Saved
+    {
+        QRect geometry;
+        bool maximized = false;
+    };
+
+    // The saved rectangle moved and shrunk to lie on the screen it overlaps most;
+    // none when it lies on no screen (a monitor since unplugged) or is no window at all.
+    static std::optional<QRect> fitted(const QRect &saved, const QList<QRect> &screens);
+    static std::optional<Saved> load(const PreferencesStore &preferences);
+    static bool store(PreferencesStore &preferences, const Saved &placement);
+    // The root window's initial properties (x, y, width, height, visibility) for the stored placement.
+    static QVariantMap initialProperties(const PreferencesStore &preferences, const QList<QRect> &screens);
+    // The available areas of the connected screens.
+    static QList<QRect> availableScreens();
+
+    // Follows `window` so that save() knows its last ordinary (not maximised) geometry.
+    WindowPlacement(QWindow *window, PreferencesStore &preferences);
+    bool save() const;
+
+private:
+    void noteGeometry();
+
+    QPointer<QWindow> m_window;
+    PreferencesStore &m_preferences;
+    QRect m_normalGeometry;
+};
