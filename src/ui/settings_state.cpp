@@ -135,15 +135,26 @@ QCoro::Task<> SettingsState::storeUpdateSettings(QString frequency, bool onlyWif
 
 void SettingsState::checkForUpdate()
 {
-    runManualCheck();
+    if (!m_checkingUpdate)
+        runManualCheck();
+}
+
+void SettingsState::setCheckingUpdate(bool checking)
+{
+    if (m_checkingUpdate == checking)
+        return;
+    m_checkingUpdate = checking;
+    emit checkingUpdateChanged();
 }
 
 QCoro::Task<> SettingsState::runManualCheck()
 {
     QPointer self(this);
+    setCheckingUpdate(true);
     const UpdateInfo info = co_await UpdateService::checkForUpdate(true);
     if (!self)
         co_return;
+    setCheckingUpdate(false);
     if (!info.available) {
         emit message(QStringLiteral("当前已是最新版本"));
         co_return;

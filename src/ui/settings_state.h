@@ -15,11 +15,14 @@ class SettingsState : public QObject
     Q_PROPERTY(QString updateSummary READ updateSummary NOTIFY updateSettingsChanged)
     Q_PROPERTY(QStringList frequencyChoices READ frequencyChoices CONSTANT)
     Q_PROPERTY(QStringList frequencyValues READ frequencyValues CONSTANT)
+    // True while a manual update check waits for the server (up to 10 s).
+    Q_PROPERTY(bool checkingUpdate READ checkingUpdate NOTIFY checkingUpdateChanged)
 
 public:
     explicit SettingsState(QObject *parent = nullptr);
 
     bool darkMode() const { return m_darkMode; }
+    bool checkingUpdate() const { return m_checkingUpdate; }
     QString updateSummary() const;
     QStringList frequencyChoices() const;
     QStringList frequencyValues() const;
@@ -33,6 +36,7 @@ public:
     // Asks for the update settings dialog; answered by updateSettingsReady.
     Q_INVOKABLE void editUpdateSettings();
     Q_INVOKABLE void saveUpdateSettings(const QString &frequency, bool onlyWifi, bool autoInstall);
+    // A tap while a check is under way is not a second check.
     Q_INVOKABLE void checkForUpdate();
     Q_INVOKABLE void openUpdateUrl(const QString &url);
     Q_INVOKABLE void clearCache();
@@ -41,6 +45,7 @@ public:
 signals:
     void darkModeChanged();
     void updateSettingsChanged();
+    void checkingUpdateChanged();
     void message(const QString &text);
     void addressEditorReady(const QString &initialText);
     void updateSettingsReady(const QString &frequency, bool onlyWifi, bool autoInstall);
@@ -55,8 +60,10 @@ private:
     QCoro::Task<> storeUpdateSettings(QString frequency, bool onlyWifi, bool autoInstall);
     QCoro::Task<> runManualCheck();
     QCoro::Task<> runLogOut();
+    void setCheckingUpdate(bool checking);
 
     bool m_darkMode = false;
+    bool m_checkingUpdate = false;
     QString m_frequency = QStringLiteral("daily");
     bool m_onlyWifi = true;
 };

@@ -236,7 +236,10 @@ void TestSettingsPages::manualCheck()
     QSignalSpy messages(&settings, &SettingsState::message);
     QSignalSpy offers(&settings, &SettingsState::updateOffered);
     settings.checkForUpdate();
+    QVERIFY(settings.checkingUpdate());
+    settings.checkForUpdate();  // an impatient second tap
     QTRY_COMPARE(messages.size() + offers.size(), 1);
+    QVERIFY(!settings.checkingUpdate());
     QCOMPARE(server.requestsTo("/api/v1/update/check").size(), 1);
     if (!message.isEmpty())
         QCOMPARE(messages.first().value(0).toString(), message);
