@@ -35,10 +35,19 @@ FileSecureStore::FileSecureStore(QString filePath)
 {
 }
 
-std::optional<QString> FileSecureStore::readNow(const QString &key) const
+SecretLookup FileSecureStore::lookupNow(const QString &key) const
 {
-    const QJsonValue value = readAll(m_filePath).value(key);
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+    using Status = SecretLookup::Status;
+    QFile file(m_filePath);
+    if (!file.exists())
+        return {Status::Missing, {}};
+    if (!file.open(QIODevice::ReadOnly))
+        return {Status::Failed, {}};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        return {Status::Failed, {}};
+    const QJsonValue value = document.object().value(key);
+    return value.isString() ? SecretLookup{Status::Found, value.toString()} : SecretLookup{Status::Missing, {}};
 }
 
 bool FileSecureStore::writeNow(const QString &key, const QString &value)
@@ -57,9 +66,9 @@ bool FileSecureStore::removeNow(const QString &key)
     return writeAll(m_filePath, secrets);
 }
 
-QCoro::Task<std::optional<QString>> FileSecureStore::doRead(QString key, std::chrono::milliseconds)
+QCoro::Task<SecretLookup> FileSecureStore::doLookup(QString key, std::chrono::milliseconds)
 {
-    co_return readNow(key);
+    co_return lookupNow(key);
 }
 
 QCoro::Task<bool> FileSecureStore::doWrite(QString key, QString value)

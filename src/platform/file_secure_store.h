@@ -9,12 +9,12 @@ class FileSecureStore : public SecureStore
 public:
     explicit FileSecureStore(QString filePath);
 
-    std::optional<QString> readNow(const QString &key) const;
+    SecretLookup lookupNow(const QString &key) const;
     bool writeNow(const QString &key, const QString &value);
     bool removeNow(const QString &key);
 
 protected:
-    QCoro::Task<std::optional<QString>> doRead(QString key, std::chrono::milliseconds limit) override;
+    QCoro::Task<SecretLookup> doLookup(QString key, std::chrono::milliseconds limit) override;
     QCoro::Task<bool> doWrite(QString key, QString value) override;
     QCoro::Task<bool> doRemove(QString key) override;
 

@@ -46,20 +46,23 @@ void KeychainSecureStore::switchToFallback()
     qCWarning(lcSecureStore) << "No secret service available; secrets are kept in an owner-only file";
 }
 
-QCoro::Task<std::optional<QString>> KeychainSecureStore::doRead(QString key, std::chrono::milliseconds limit)
+QCoro::Task<SecretLookup> KeychainSecureStore::doLookup(QString key, std::chrono::milliseconds limit)
 {
+    using Status = SecretLookup::Status;
     if (!m_useFallback) {
         auto *job = new QKeychain::ReadPasswordJob(m_service);
         job->setKey(key);
         QPointer<QKeychain::ReadPasswordJob> guard(job);
         const Outcome outcome = co_await run(job, limit);
         if (outcome == Outcome::Done && guard)
-            co_return guard->textData();
+            co_return SecretLookup{Status::Found, guard->textData()};
+        if (outcome == Outcome::Missing)
+            co_return SecretLookup{Status::Missing, {}};
         if (outcome != Outcome::NoBackend)
-            co_return std::nullopt;
+            co_return SecretLookup{Status::Failed, {}};
         switchToFallback();
     }
-    co_return m_fallback.readNow(key);
+    co_return m_fallback.lookupNow(key);
 }
 
 QCoro::Task<bool> KeychainSecureStore::doWrite(QString key, QString value)

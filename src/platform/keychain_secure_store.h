@@ -17,7 +17,7 @@ public:
     KeychainSecureStore(QString serviceName, QString fallbackFilePath);
 
 protected:
-    QCoro::Task<std::optional<QString>> doRead(QString key, std::chrono::milliseconds limit) override;
+    QCoro::Task<SecretLookup> doLookup(QString key, std::chrono::milliseconds limit) override;
     QCoro::Task<bool> doWrite(QString key, QString value) override;
     QCoro::Task<bool> doRemove(QString key) override;
 

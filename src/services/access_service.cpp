@@ -95,9 +95,14 @@ QCoro::Task<QString> AccessService::getDeviceId()
     if (!override.isEmpty())
         co_return override;
 
-    const std::optional<QString> stored = co_await Platform::current().secureStore().read(kDeviceIdKey);
-    if (stored && !stored->isEmpty())
-        co_return *stored;
+    const SecretLookup stored = co_await Platform::current().secureStore().lookup(kDeviceIdKey);
+    if (stored.status == SecretLookup::Status::Failed) {
+        // A fresh identity now would replace the real one once the store answers again.
+        qCWarning(lcAccess) << "The device identity could not be read";
+        co_return QString();
+    }
+    if (!stored.value.isEmpty())
+        co_return stored.value;
 
     const QString created = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!co_await Platform::current().secureStore().write(kDeviceIdKey, created)) {

@@ -2,6 +2,7 @@
 #include "platform/keychain_secure_store.h"
 
 #include <QCoro/QCoroTask>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,8 @@ class TestSecureStore : public QObject
 private slots:
     void fileStoreRoundTripsOwnerOnly();
     void keychainStoreRoundTrips();
+    void fileStoreTellsAbsentFromUnreadable_data();
+    void fileStoreTellsAbsentFromUnreadable();
 };
 
 namespace {
@@ -27,6 +30,7 @@ void roundTrip(SecureStore &store)
     QCOMPARE(QCoro::waitFor(store.read("auth_token")), std::optional<QString>("secret-2"));
     QVERIFY(QCoro::waitFor(store.remove("auth_token")));
     QCOMPARE(QCoro::waitFor(store.read("auth_token")), std::nullopt);
+    QCOMPARE(QCoro::waitFor(store.lookup("auth_token")).status, SecretLookup::Status::Missing);
     QVERIFY(QCoro::waitFor(store.remove("auth_token")));
 }
 
@@ -51,6 +55,32 @@ void TestSecureStore::keychainStoreRoundTrips()
     KeychainSecureStore store(QStringLiteral("SolvaneTest"), dir.filePath("secrets.json"));
     roundTrip(store);
     QCOMPARE(QFileInfo::exists(dir.filePath("secrets.json")), !withKeyring);
+}
+
+void TestSecureStore::fileStoreTellsAbsentFromUnreadable_data()
+{
+    QTest::addColumn<QByteArray>("file");  // empty: no file at all
+    QTest::addColumn<SecretLookup::Status>("status");
+    QTest::newRow("no file yet") << QByteArray() << SecretLookup::Status::Missing;
+    QTest::newRow("key not in the file") << QByteArray(R"({"auth_token":"t"})") << SecretLookup::Status::Missing;
+    QTest::newRow("stored") << QByteArray(R"({"device_id":"d-1"})") << SecretLookup::Status::Found;
+    QTest::newRow("damaged file") << QByteArray(R"({"device_id":"d-)") << SecretLookup::Status::Failed;
+    QTest::newRow("not an object") << QByteArray(R"(["d-1"])") << SecretLookup::Status::Failed;
+}
+
+void TestSecureStore::fileStoreTellsAbsentFromUnreadable()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(SecretLookup::Status, status);
+    QTemporaryDir dir;
+    if (!file.isEmpty()) {
+        QFile written(dir.filePath("secrets.json"));
+        QVERIFY(written.open(QIODevice::WriteOnly) && written.write(file) == file.size());
+    }
+    FileSecureStore store(dir.filePath("secrets.json"));
+    const SecretLookup found = QCoro::waitFor(store.lookup("device_id"));
+    QCOMPARE(found.status, status);
+    QCOMPARE(found.value, status == SecretLookup::Status::Found ? QString("d-1") : QString());
 }
 
 QTEST_GUILESS_MAIN(TestSecureStore)

@@ -18,7 +18,8 @@ private slots:
     void identityIsCreatedOnceAndOutlivesThePreferences();
     void overrideReplacesTheIdentityWithoutTouchingIt_data();
     void overrideReplacesTheIdentityWithoutTouchingIt();
-    void unstorableIdentityMeansNoLogin();
+    void unreadableOrUnstorableIdentityMeansNoLogin_data();
+    void unreadableOrUnstorableIdentityMeansNoLogin();
     void apiBase_data();
     void apiBase();
 
@@ -100,16 +101,36 @@ void TestAccessService::overrideReplacesTheIdentityWithoutTouchingIt()
     QCOMPARE(platform.secrets().values.value("device_id"), QString("stored-identity"));
 }
 
-void TestAccessService::unstorableIdentityMeansNoLogin()
+void TestAccessService::unreadableOrUnstorableIdentityMeansNoLogin_data()
 {
+    QTest::addColumn<bool>("failReads");  // failed, locked or out of time
+    QTest::addColumn<bool>("failWrites");
+    QTest::newRow("a new identity cannot be stored") << false << true;
+    QTest::newRow("the store does not answer") << true << false;
+}
+
+void TestAccessService::unreadableOrUnstorableIdentityMeansNoLogin()
+{
+    QFETCH(bool, failReads);
+    QFETCH(bool, failWrites);
     TestPlatform platform;
     TestServer server;
     QVERIFY(server.start());
     server.route(kDeviceLogin, tokenReply("t"));
-    platform.secrets().failWrites = true;
+    const bool hasIdentity = !failWrites;  // a store that cannot be read may still hold one
+    if (hasIdentity)
+        platform.secrets().values.insert("device_id", "the-real-identity");
+    platform.secrets().failReads = failReads;
+    platform.secrets().failWrites = failWrites;
+
     QCOMPARE(QCoro::waitFor(AccessService::getDeviceId()), QString());
     QCOMPARE(QCoro::waitFor(AccessService::ensureToken(server.origin())), std::nullopt);
     QVERIFY(server.requests().isEmpty());
+    if (hasIdentity) {
+        // Never replaced by a fresh one while the store is not answering.
+        QCOMPARE(platform.secrets().writeCount, 0);
+        QCOMPARE(platform.secrets().values.value("device_id"), QString("the-real-identity"));
+    }
 }
 
 void TestAccessService::apiBase_data()

@@ -3,19 +3,22 @@
 #include <QCoro/QCoroTimer>
 #include <QTimer>
 
-QCoro::Task<std::optional<QString>> MemorySecureStore::doRead(QString key, std::chrono::milliseconds limit)
+QCoro::Task<SecretLookup> MemorySecureStore::doLookup(QString key, std::chrono::milliseconds limit)
 {
+    using Status = SecretLookup::Status;
     if (readDelayMs > 0) {
         QTimer timer;
         timer.setSingleShot(true);
         timer.start(std::min<qint64>(readDelayMs, limit.count()));
         co_await timer;
         if (readDelayMs > limit.count())
-            co_return std::nullopt;
+            co_return SecretLookup{Status::Failed, {}};
     }
-    if (failReads || !values.contains(key))
-        co_return std::nullopt;
-    co_return values.value(key);
+    if (failReads)
+        co_return SecretLookup{Status::Failed, {}};
+    if (!values.contains(key))
+        co_return SecretLookup{Status::Missing, {}};
+    co_return SecretLookup{Status::Found, values.value(key)};
 }
 
 QCoro::Task<bool> MemorySecureStore::doWrite(QString key, QString value)

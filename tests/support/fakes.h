@@ -19,7 +19,7 @@ public:
     int writeCount = 0;
 
 protected:
-    QCoro::Task<std::optional<QString>> doRead(QString key, std::chrono::milliseconds limit) override;
+    QCoro::Task<SecretLookup> doLookup(QString key, std::chrono::milliseconds limit) override;
     QCoro::Task<bool> doWrite(QString key, QString value) override;
     QCoro::Task<bool> doRemove(QString key) override;
 };
