@@ -4,9 +4,9 @@
 // installation right and starts the program from it. With the companion server
 // built, the archive is published there and found by the update check; otherwise
 // a local test server offers it.
-#include "fakes.h"
 #include "platform/platform.h"
 #include "services/update_service.h"
+#include "test_platform.h"
 #include "test_server.h"
 
 #include <QCoro/QCoroTask>
@@ -29,13 +29,13 @@ private slots:
 
 private:
     QString path(const QString &relative) const { return m_dir->path() + '/' + relative; }
-    QString installDir() const { return path("Solvane install"); }
+    QString installDir() const { return m_platform->installDir(); }
     std::optional<UpdateInfo> offerFromCompanionServer(const QString &server);
     UpdateInfo offerFromTestServer();
 
     QString m_archive;
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Platform> m_platform;
+    std::unique_ptr<InstallationPlatform> m_platform;
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<TestServer> m_testServer;
 };
@@ -63,16 +63,7 @@ void TestReleaseUpdate::init()
     if (!QFile::exists(m_archive))
         QSKIP("no release archive: run through ctest, after release_archive_package");
     m_dir = std::make_unique<QTemporaryDir>();
-    PlatformParts parts;
-    parts.paths = {path("data"), path("tmp"), installDir(), "solvane", "linux"};
-    QDir().mkpath(path("tmp"));
-    parts.preferences = std::make_unique<PreferencesStore>(path("data/preferences.json"));
-    parts.secureStore = std::make_unique<MemorySecureStore>();
-    parts.assets = std::make_unique<AssetSource>(QStringList{":"});
-    parts.clock = std::make_unique<FakeClock>();
-    parts.launcher = std::make_unique<SystemLauncher>();
-    m_platform = std::make_unique<Platform>(std::move(parts));
-    Platform::install(m_platform.get());
+    m_platform = std::make_unique<InstallationPlatform>(m_dir->path());
 }
 
 void TestReleaseUpdate::cleanup()
@@ -83,7 +74,6 @@ void TestReleaseUpdate::cleanup()
     }
     m_server.reset();
     m_testServer.reset();
-    Platform::install(nullptr);
     m_platform.reset();
     m_dir.reset();
 }
@@ -110,7 +100,7 @@ std::optional<UpdateInfo> TestReleaseUpdate::offerFromCompanionServer(const QStr
         if (!m_server->waitForReadyRead(30000))
             return std::nullopt;
     }
-    m_platform->preferences().setString("api_base_url", match.captured(1));
+    m_platform->platform().preferences().setString("api_base_url", match.captured(1));
     return QCoro::waitFor(UpdateService::checkForUpdate(true));
 }
 
@@ -157,7 +147,7 @@ void TestReleaseUpdate::archiveUpdatesAnInstallation()
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report), 90000);
     QCOMPARE(readFile(installDir() + preface), readFile(path("reference") + preface));
-    QTRY_VERIFY_WITH_TIMEOUT(QDir(path("tmp")).isEmpty(QDir::Files), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(m_platform->tempDir()).isEmpty(QDir::Files), 10000);
 }
 
 QTEST_GUILESS_MAIN(TestReleaseUpdate)

@@ -1,9 +1,9 @@
 // The whole self-update on this machine: a local server offers a release archive
 // of a fake installation; the program downloads and verifies it and starts the
 // real updater script, which replaces the installation and starts the new program.
-#include "fakes.h"
 #include "platform/platform.h"
 #include "services/update_service.h"
+#include "test_platform.h"
 #include "test_server.h"
 
 #include <QCoro/QCoroTask>
@@ -26,12 +26,12 @@ private slots:
     void updaterReplacesTheInstallation();
 
 private:
-    QString installDir() const { return m_dir->path() + "/Solvane install"; }
-    QString tempDir() const { return m_dir->path() + "/tmp"; }
+    QString installDir() const { return m_platform->installDir(); }
+    QString tempDir() const { return m_platform->tempDir(); }
     QString readText(const QString &relativePath) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Platform> m_platform;
+    std::unique_ptr<InstallationPlatform> m_platform;
 };
 
 namespace {
@@ -73,16 +73,7 @@ QByteArray releaseArchive(const QString &stagingDir)
 void TestUpdateInstall::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    PlatformParts parts;
-    parts.paths = {m_dir->path() + "/data", tempDir(), installDir(), "solvane", "linux"};
-    QDir().mkpath(tempDir());
-    parts.preferences = std::make_unique<PreferencesStore>(m_dir->path() + "/data/preferences.json");
-    parts.secureStore = std::make_unique<MemorySecureStore>();
-    parts.assets = std::make_unique<AssetSource>(QStringList{":"});
-    parts.clock = std::make_unique<FakeClock>();
-    parts.launcher = std::make_unique<SystemLauncher>();
-    m_platform = std::make_unique<Platform>(std::move(parts));
-    Platform::install(m_platform.get());
+    m_platform = std::make_unique<InstallationPlatform>(m_dir->path());
 
     QVERIFY(writeFile(installDir() + "/solvane", fakeProgram("v1"), true));
     QVERIFY(writeFile(installDir() + "/VERSION", "1"));
@@ -90,7 +81,6 @@ void TestUpdateInstall::init()
 
 void TestUpdateInstall::cleanup()
 {
-    Platform::install(nullptr);
     m_platform.reset();
     m_dir.reset();
 }

@@ -47,3 +47,23 @@ void TestPlatform::restart()
     m_platform.reset();
     build();
 }
+
+InstallationPlatform::InstallationPlatform(const QString &root)
+    : m_root(root)
+{
+    QDir().mkpath(tempDir());
+    PlatformParts parts;
+    parts.paths = {root + "/data", tempDir(), installDir(), "solvane", "linux"};
+    parts.preferences = std::make_unique<PreferencesStore>(root + "/data/preferences.json");
+    parts.secureStore = std::make_unique<MemorySecureStore>();
+    parts.assets = std::make_unique<AssetSource>(QStringList{":"});
+    parts.clock = std::make_unique<FakeClock>();
+    parts.launcher = std::make_unique<SystemLauncher>();
+    m_platform = std::make_unique<Platform>(std::move(parts));
+    Platform::install(m_platform.get());
+}
+
+InstallationPlatform::~InstallationPlatform()
+{
+    Platform::install(nullptr);
+}

@@ -36,3 +36,21 @@ private:
     RecordingLauncher *m_launcher = nullptr;
     std::unique_ptr<Platform> m_platform;
 };
+
+// A Platform for the self-update run for real: data, temporary and installation
+// folders under `root` (the installation in "Solvane install", a space on purpose)
+// and a launcher that really starts processes. Installed as the current one.
+class InstallationPlatform
+{
+public:
+    explicit InstallationPlatform(const QString &root);
+    ~InstallationPlatform();
+
+    Platform &platform() { return *m_platform; }
+    QString installDir() const { return m_root + QStringLiteral("/Solvane install"); }
+    QString tempDir() const { return m_root + QStringLiteral("/tmp"); }
+
+private:
+    QString m_root;
+    std::unique_ptr<Platform> m_platform;
+};
