@@ -15,6 +15,8 @@ QtObject {
     readonly property color card: dark ? "#2D2D2D" : "white"
     readonly property int cardRadius: 12
     readonly property int buttonRadius: 8
+    // The ring around whatever the keyboard has focused; drawn just outside the item.
+    readonly property color focusRing: dark ? "#E8C9A0" : "#8B5E34"
 
     // Body text: toolkit defaults in light mode, white shades in dark mode.
     readonly property color textLarge: dark ? "white" : "#1F1B16"

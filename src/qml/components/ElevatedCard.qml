@@ -14,6 +14,21 @@ Item {
 
     implicitHeight: inner.childrenRect.height + 2 * padding
 
+    // A clickable card is a button to the keyboard and to screen readers; the page
+    // names it (Accessible.name) after what it opens.
+    activeFocusOnTab: clickable
+    Accessible.role: clickable ? Accessible.Button : Accessible.Pane
+    Accessible.ignored: !clickable
+    Accessible.focusable: clickable
+    Accessible.onPressAction: if (clickable) clicked()
+    Keys.onPressed: event => {
+        const press = event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space
+        if (clickable && press && !event.isAutoRepeat) {
+            event.accepted = true
+            clicked()
+        }
+    }
+
     RectangularGlow {
         x: face.x
         y: face.y + 1

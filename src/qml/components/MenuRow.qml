@@ -15,7 +15,10 @@ ItemDelegate {
     property string trailingText      // or a grey text
     property color textColor: Theme.textLarge
 
+    // Reached with Tab like any button (list delegates are left out by default).
+    focusPolicy: Qt.StrongFocus
     Accessible.name: title
+    Accessible.description: subtitle !== "" ? subtitle : trailingText
     implicitHeight: subtitle === "" ? 56 : 68
     leftPadding: 16
     rightPadding: 12

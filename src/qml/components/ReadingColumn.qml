@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Solvane.Ui
 
 // A vertically scrolling column of cards, centred and at most 760 wide, so lines of
 // text stay readable on wide windows.
@@ -14,6 +15,9 @@ Flickable {
     contentHeight: column.implicitHeight + 2 * margin
     boundsBehavior: Flickable.StopAtBounds
     clip: true
+    // The page's scroller: it holds the focus, so the scrolling keys reach it.
+    focus: true
+    ScrollKeys.enabled: true
     ScrollBar.vertical: ScrollBar {}
 
     ColumnLayout {

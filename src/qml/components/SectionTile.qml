@@ -19,8 +19,8 @@ GradientCard {
     shadowBlur: 8
     clickable: true
     clipContent: true
-    Accessible.role: Accessible.Button
     Accessible.name: sectionId + "里 " + title
+    Accessible.description: subtitle
 
     ColumnLayout {
         anchors.verticalCenter: parent.verticalCenter

@@ -19,8 +19,8 @@ GradientCard {
     shadowBlur: 8
     clickable: true
     clipContent: true
-    Accessible.name: "第" + number + "程 " + title
-    Accessible.role: Accessible.Button
+    Accessible.name: "第 " + number + " 程 " + title
+    Accessible.description: subtitle
 
     ColumnLayout {
         anchors.verticalCenter: parent.verticalCenter

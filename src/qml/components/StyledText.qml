@@ -13,6 +13,7 @@ Item {
     property int weight: Font.Normal
     property bool italic: false
     property real lineHeight: 1.0
+    property int horizontalAlignment: TextEdit.AlignLeft
     readonly property alias selectedText: edit.selectedText
     readonly property alias textDocument: edit.textDocument
 
@@ -29,6 +30,7 @@ Item {
         selectByMouse: true
         persistentSelection: true
         wrapMode: TextEdit.Wrap
+        horizontalAlignment: root.horizontalAlignment
         color: root.color
         selectionColor: "#66D4A574"
         selectedTextColor: root.color

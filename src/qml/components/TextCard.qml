@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Solvane
 
 // A card of running text under an icon heading, as the preface and the conclusion
-// show them; the text keeps its own line breaks.
+// show them; the text keeps its own line breaks and can be selected and copied.
 GradientCard {
     id: card
     property string icon
@@ -31,16 +31,13 @@ GradientCard {
             color: card.accent
             textSize: card.headingSize
         }
-        Label {
+        StyledText {
+            objectName: "styledText"
             Layout.fillWidth: true
             text: card.text
             color: card.textColor
-            font.family: Theme.fontFamily
-            font.pixelSize: card.textSize
-            lineHeightMode: Text.FixedHeight
-            lineHeight: card.textSize * card.lineHeight
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
+            pixelSize: card.textSize
+            lineHeight: card.lineHeight
         }
     }
 }

@@ -12,6 +12,7 @@ Dialog {
 
     title: "服务器地址"
     modal: true
+    focus: true
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 420, 420)
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
@@ -24,6 +25,7 @@ Dialog {
             objectName: "serverAddressField"
             Layout.fillWidth: true
             placeholderText: "https://api.example.org"
+            Accessible.name: "后端 API 地址"
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
             selectByMouse: true
         }

@@ -19,6 +19,8 @@ Page {
 
     Flickable {
         anchors.fill: parent
+        focus: true
+        ScrollKeys.enabled: true
         contentHeight: column.implicitHeight + 48
         clip: true
         ScrollBar.vertical: ScrollBar {}
@@ -155,6 +157,7 @@ Page {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        focus: true
         closePolicy: Popup.NoAutoClose
         width: Math.min(page.width - 48, 380)
         ColumnLayout {

@@ -101,15 +101,14 @@ Page {
                     font.pixelSize: 20
                     font.bold: true
                 }
-                Label {
+                StyledText {
                     Layout.fillWidth: true
                     text: "\"你们是世上的光……你们的光也当这样照在人前，叫他们看见你们的好行为，便将荣耀归给你们在天上的父。\""
                     color: Qt.rgba(1, 1, 1, 0.7)
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
-                    font.italic: true
+                    pixelSize: 14
+                    italic: true
+                    lineHeight: 1.45 // the font's own line height
                     horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
                 }
                 Label {
                     Layout.alignment: Qt.AlignHCenter
@@ -137,16 +136,13 @@ Page {
                     text: "愿每一位创业者"
                     color: "#E65100"
                 }
-                Label {
+                StyledText {
                     Layout.fillWidth: true
                     text: "步履不停，心中有光，\n在商业的战场上，\n留下的不只是利润，\n更是恩典的痕迹。\n\n在地上，我们慢慢建城，慢慢长成。"
                     color: "#555555"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 15
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: 15 * 2.0
+                    pixelSize: 15
+                    lineHeight: 2.0
                     horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
                 }
             }
         }
@@ -189,17 +185,13 @@ Page {
                 colorTo: "#4A6B4A"
                 radius: 12
                 padding: 20
-                Label {
+                StyledText {
                     width: parent.width
                     text: closing.modelData
                     color: "white"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 13
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: 13 * 1.8
+                    pixelSize: 13
+                    lineHeight: 1.8
                     horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
                 }
             }
         }

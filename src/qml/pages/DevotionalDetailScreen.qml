@@ -14,6 +14,9 @@ Page {
     readonly property DevotionalDetailScreenState detailState: detail
     readonly property color grey: Theme.dark ? Qt.rgba(1, 1, 1, 0.6) : "#757575"
     readonly property color tint: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
+    // The page font's own line height, in font sizes: the verse and the explanation
+    // are spaced at 1.6 of it.
+    readonly property real naturalLine: 1.45
 
     background: Rectangle { color: Theme.pageBackground }
     header: AppBar {
@@ -30,6 +33,8 @@ Page {
     Flickable {
         id: scroller
         anchors.fill: parent
+        focus: true
+        ScrollKeys.enabled: true
         contentWidth: width
         contentHeight: column.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds
@@ -93,17 +98,14 @@ Page {
                     y: 18
                     width: parent.width - 36
                     spacing: 10
-                    Label {
+                    StyledText {
                         objectName: "quotedVerse"
-                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: "“" + (detail.entry.verse ?? "") + "”"
                         color: Theme.textLarge
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 17
-                        font.italic: true
-                        lineHeight: 1.6
-                        wrapMode: Text.Wrap
+                        pixelSize: 17
+                        italic: true
+                        lineHeight: 1.6 * page.naturalLine
                     }
                     Label {
                         objectName: "reference"
@@ -129,17 +131,14 @@ Page {
                 font.pixelSize: 18
                 font.bold: true
             }
-            Label {
+            StyledText {
                 objectName: "explanation"
                 Layout.fillWidth: true
                 Layout.topMargin: 10
                 text: detail.explanation
                 color: Theme.textMedium
-                font.family: Theme.fontFamily
-                font.pixelSize: 15
-                lineHeight: 1.6
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
+                pixelSize: 15
+                lineHeight: 1.6 * page.naturalLine
             }
 
             Label {
@@ -164,6 +163,10 @@ Page {
                     id: thoughts
                     objectName: "thoughtsField"
                     placeholderText: "记录你的感动..."
+                    Accessible.name: "我的心得"
+                    // Tab leaves the field for the next control instead of typing a tab.
+                    Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                     wrapMode: TextEdit.Wrap
                     font.family: Theme.fontFamily
                     font.pixelSize: 15

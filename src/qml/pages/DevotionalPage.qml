@@ -37,6 +37,8 @@ Page {
     Flickable {
         id: scroller
         anchors.fill: parent
+        focus: true
+        ScrollKeys.enabled: true
         visible: !devotional.loading
         contentWidth: width
         contentHeight: column.implicitHeight + 32
@@ -56,6 +58,9 @@ Page {
                 Layout.fillWidth: true
                 visible: !devotional.failed
                 clickable: true
+                Accessible.name: (devotional.entry.isSunday ? "今日 · 周日" : "今日亮光") + " "
+                                 + (devotional.entry.title ?? "")
+                Accessible.description: devotional.cardVerse
                 onClicked: page.open(detailPage, { entry: devotional.entry })
 
                 ColumnLayout {

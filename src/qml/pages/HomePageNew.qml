@@ -53,6 +53,8 @@ Page {
         id: scroller
         objectName: "homeScroller"
         anchors.fill: parent
+        focus: true
+        ScrollKeys.enabled: true
         visible: !home.loading
         contentWidth: width
         contentHeight: body.implicitHeight + 32
@@ -105,6 +107,7 @@ Page {
                 shadowBlur: 12
                 padding: 24
                 clickable: true
+                Accessible.name: "前言：在地上，慢慢长成"
                 onClicked: page.open(prefacePage, {})
 
                 ColumnLayout {
@@ -201,6 +204,7 @@ Page {
                 shadowBlur: 12
                 padding: 24
                 clickable: true
+                Accessible.name: "全书结语：在地上，一程一里，慢慢前行"
                 onClicked: page.open(conclusionPage, {})
 
                 ColumnLayout {

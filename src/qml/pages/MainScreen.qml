@@ -26,11 +26,12 @@ Page {
         id: pageLoader
         objectName: "tabPage"
         anchors.fill: parent
+        focus: true
         sourceComponent: screen.tabs[screenState.tabIndex].page
     }
-    Component { id: homePage; HomePageNew {} }
-    Component { id: devotionalPage; DevotionalPage {} }
-    Component { id: profilePage; ProfilePage {} }
+    Component { id: homePage; HomePageNew { focus: true } }
+    Component { id: devotionalPage; DevotionalPage { focus: true } }
+    Component { id: profilePage; ProfilePage { focus: true } }
 
     footer: TabBar {
         id: tabBar

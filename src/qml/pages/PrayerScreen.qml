@@ -18,6 +18,8 @@ Page {
         id: list
         objectName: "prayerList"
         anchors.fill: parent
+        focus: true
+        ScrollKeys.enabled: true
         anchors.margins: 16
         spacing: 12
         model: prayers
@@ -110,6 +112,7 @@ Page {
         id: sheet
         objectName: "addPrayerSheet"
         edge: Qt.BottomEdge
+        focus: true
         width: page.width
         height: sheetColumn.implicitHeight + 40
         // The sheet's lower edge stays above an on-screen keyboard.
@@ -134,6 +137,7 @@ Page {
                 objectName: "prayerTitleField"
                 Layout.fillWidth: true
                 placeholderText: "祷告事项"
+                Accessible.name: "祷告事项"
                 font.family: Theme.fontFamily
             }
             TextArea {
@@ -142,6 +146,10 @@ Page {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 96
                 placeholderText: "详细说明"
+                Accessible.name: "详细说明"
+                // Tab leaves the field for the next control instead of typing a tab.
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 wrapMode: TextEdit.Wrap
                 font.family: Theme.fontFamily
             }

@@ -12,7 +12,10 @@ Page {
     header: AppBar { title: "隐私政策"; showBack: true; onBack: page.StackView.view.pop() }
 
     Flickable {
+        objectName: "privacyScroller"
         anchors.fill: parent
+        focus: true
+        ScrollKeys.enabled: true
         contentHeight: column.implicitHeight + 48
         clip: true
         ScrollBar.vertical: ScrollBar {}

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Solvane
+import Solvane.Ui
 
 // The "我的" tab: the reader's figure, two counters and the way to the prayer list.
 Page {
@@ -20,6 +21,8 @@ Page {
 
     Flickable {
         anchors.fill: parent
+        focus: true
+        ScrollKeys.enabled: true
         contentHeight: column.implicitHeight + 32
         clip: true
         ScrollBar.vertical: ScrollBar {}

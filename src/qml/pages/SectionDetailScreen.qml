@@ -34,6 +34,7 @@ Page {
 
     Loader {
         anchors.fill: parent
+        focus: true
         sourceComponent: {
             switch (pageState.body) {
             case SectionDetailScreenState.Cards: return cardsView
@@ -108,6 +109,8 @@ Page {
                 objectName: "sectionScroller"
                 anchors.fill: parent
                 contentWidth: width
+                focus: true
+                ScrollKeys.enabled: true
                 contentHeight: list.y + list.implicitHeight + 24
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
@@ -206,6 +209,7 @@ Page {
                     Button {
                         id: markButton
                         objectName: "markReadButton"
+                        Accessible.name: "标记这程已读完"
                         Layout.alignment: Qt.AlignHCenter
                         leftPadding: 24
                         rightPadding: 24
@@ -266,6 +270,8 @@ Page {
                 objectName: "stopoverScroller"
                 anchors.fill: parent
                 contentWidth: width
+                focus: true
+                ScrollKeys.enabled: true
                 contentHeight: card.y + card.height + 24 + 16
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}

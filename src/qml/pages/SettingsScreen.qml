@@ -32,6 +32,8 @@ Page {
 
     Flickable {
         anchors.fill: parent
+        focus: true
+        ScrollKeys.enabled: true
         contentHeight: column.implicitHeight + 32
         clip: true
         ScrollBar.vertical: ScrollBar {}
@@ -51,6 +53,9 @@ Page {
                     iconName: "weather-night"
                     title: "深色模式"
                     subtitle: "适合夜间阅读，保护眼睛"
+                    // The switch is the keyboard's and the screen reader's stop; the row serves the mouse.
+                    focusPolicy: Qt.NoFocus
+                    Accessible.ignored: true
                     onClicked: darkSwitch.toggle()
                     Switch {
                         id: darkSwitch
@@ -59,6 +64,7 @@ Page {
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         Accessible.name: "深色模式"
+                        Accessible.description: "适合夜间阅读，保护眼睛"
                         Material.accent: Theme.primary
                         checked: settings.darkMode
                         onToggled: settings.toggleDarkMode(checked)

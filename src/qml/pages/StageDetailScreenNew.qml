@@ -231,7 +231,6 @@ Page {
             shadowOffsetY: 4
             shadowBlur: 10
             clickable: true
-            Accessible.role: Accessible.Button
             Accessible.name: "驻足 " + pageState.stopoverTitle
             onClicked: page.openSection(pageState.stopoverInputs)
 

@@ -10,6 +10,9 @@ Item {
     objectName: "welcomeScreen"
     property int autoAdvance: 4200
     signal entered()
+    Accessible.role: Accessible.Button
+    Accessible.name: "轻触任意处进入"
+    Accessible.onPressAction: welcomeState.enter()
 
     // The entrance runs once; the road and the hint's breath loop for as long as the scene shows.
     property real boot: 0
