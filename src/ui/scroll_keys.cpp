@@ -1,6 +1,7 @@
 #include "scroll_keys.h"
 
 #include <QKeyEvent>
+#include <QQuickWindow>
 
 #include <algorithm>
 
@@ -32,11 +33,29 @@ std::optional<Step> stepFor(int key, Qt::KeyboardModifiers modifiers)
     return std::nullopt;
 }
 
+qreal lowest(const ScrollKeys::Extent &extent)
+{
+    return extent.originY - extent.topMargin;
+}
+
+qreal highest(const ScrollKeys::Extent &extent)
+{
+    return std::max(lowest(extent),
+                    extent.originY + extent.contentHeight + extent.bottomMargin - extent.viewHeight);
+}
+
+// Controls know whether the keyboard focused them; other items take the focus only from Tab.
+bool focusedByKeyboard(const QQuickItem *item)
+{
+    const QVariant visualFocus = item->property("visualFocus");
+    return visualFocus.isValid() ? visualFocus.toBool() : item->activeFocusOnTab();
+}
+
 } // namespace
 
 ScrollKeys::ScrollKeys(QObject *view)
     : QObject(view)
-    , m_view(view)
+    , m_view(qobject_cast<QQuickItem *>(view))
 {
 }
 
@@ -45,9 +64,8 @@ std::optional<qreal> ScrollKeys::targetY(int key, Qt::KeyboardModifiers modifier
     const std::optional<Step> step = stepFor(key, modifiers);
     if (!step)
         return std::nullopt;
-    const qreal top = extent.originY - extent.topMargin;
-    const qreal bottom = std::max(top, extent.originY + extent.contentHeight + extent.bottomMargin
-                                           - extent.viewHeight);
+    const qreal top = lowest(extent);
+    const qreal bottom = highest(extent);
     const qreal page = std::max(lineStep, extent.viewHeight * pageShare);
     qreal y = extent.contentY;
     switch (*step) {
@@ -61,6 +79,18 @@ std::optional<qreal> ScrollKeys::targetY(int key, Qt::KeyboardModifiers modifier
     return std::clamp(y, top, bottom);
 }
 
+qreal ScrollKeys::revealY(const Extent &extent, qreal itemTop, qreal itemBottom, qreal topInset)
+{
+    const qreal wantedTop = itemTop - topInset - revealMargin;
+    const qreal wantedBottom = itemBottom + revealMargin - extent.viewHeight;
+    qreal y = extent.contentY;
+    if (y > wantedTop)
+        y = wantedTop;
+    else if (y < wantedBottom)
+        y = std::min(wantedBottom, wantedTop);
+    return std::clamp(y, lowest(extent), highest(extent));
+}
+
 ScrollKeys *ScrollKeys::qmlAttachedProperties(QObject *object)
 {
     return new ScrollKeys(object);
@@ -71,11 +101,42 @@ void ScrollKeys::setEnabled(bool enabled)
     if (m_enabled == enabled || !m_view)
         return;
     m_enabled = enabled;
-    if (enabled)
+    if (enabled) {
         m_view->installEventFilter(this);
-    else
+        connect(m_view, &QQuickItem::windowChanged, this, &ScrollKeys::watchWindow);
+    } else {
         m_view->removeEventFilter(this);
+        disconnect(m_view, &QQuickItem::windowChanged, this, &ScrollKeys::watchWindow);
+    }
+    watchWindow();
     emit enabledChanged();
+}
+
+void ScrollKeys::setTopInset(qreal inset)
+{
+    if (m_topInset == inset)
+        return;
+    m_topInset = inset;
+    emit topInsetChanged();
+}
+
+void ScrollKeys::watchWindow()
+{
+    disconnect(m_focusWatch);
+    QQuickWindow *window = m_view ? m_view->window() : nullptr;
+    if (!m_enabled || !window)
+        return;
+    m_focusWatch = connect(window, &QQuickWindow::activeFocusItemChanged, this,
+                           [this, window] { reveal(window->activeFocusItem()); });
+}
+
+void ScrollKeys::reveal(QQuickItem *focused)
+{
+    auto *content = m_view ? m_view->property("contentItem").value<QQuickItem *>() : nullptr;
+    if (!focused || !content || !content->isAncestorOf(focused) || !focusedByKeyboard(focused))
+        return;
+    const QRectF area = focused->mapRectToItem(content, focused->boundingRect());
+    m_view->setProperty("contentY", revealY(extent(), area.top(), area.bottom(), m_topInset));
 }
 
 ScrollKeys::Extent ScrollKeys::extent() const

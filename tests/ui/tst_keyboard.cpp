@@ -44,6 +44,8 @@ private slots:
 
     void scrollTarget_data();
     void scrollTarget();
+    void revealTarget_data();
+    void revealTarget();
     void pagesScroll_data();
     void pagesScroll();
     void selectedTextCopies_data();
@@ -353,6 +355,9 @@ void TestKeyboard::tabReachesAndKeysPress_data()
         << int(Qt::Key_Return) << "thoughtsField" << "";
     QTest::newRow("today card, Return") << "DevotionalPage" << none << "todayCard" << int(Qt::Key_Return) << ""
                                         << "devotionalDetailScreen";
+    // Below the fold: Tab scrolls it into sight.
+    QTest::newRow("conclusion card, Space") << "MainScreen" << none << "conclusionCard" << int(Qt::Key_Space)
+                                            << "stageCard_stage_24" << "conclusionScreen";
 }
 
 void TestKeyboard::tabReachesAndKeysPress()
@@ -372,6 +377,9 @@ void TestKeyboard::tabReachesAndKeysPress()
     QQuickItem *ring = find(window, "focusRing");
     QVERIFY(ring && ring->isVisible());
     QCOMPARE(ring->parentItem(), window->activeFocusItem());
+    // In sight, scrolled there if need be.
+    const QRectF area = ring->parentItem()->mapRectToScene(ring->parentItem()->boundingRect());
+    QVERIFY2(area.top() >= 0 && area.bottom() <= window->height(), qPrintable(QString::number(area.top())));
     if (control == "stageCard_stage_03")
         shoot(window, "focus-ring-stage-card");
     if (!previous.isEmpty()) {
@@ -502,6 +510,35 @@ void TestKeyboard::scrollTarget()
     QFETCH(std::optional<qreal>, target);
     const ScrollKeys::Extent extent{contentY, originY, contentHeight, 500, topMargin, topMargin};
     QCOMPARE(ScrollKeys::targetY(key, modifiers, extent), target);
+}
+
+void TestKeyboard::revealTarget_data()
+{
+    QTest::addColumn<qreal>("contentY");
+    QTest::addColumn<qreal>("itemTop");
+    QTest::addColumn<qreal>("itemBottom");
+    QTest::addColumn<qreal>("topInset");
+    QTest::addColumn<qreal>("target");
+    // A 500 high view over 2000 of content, showing 600 to 1100; the margin is 16.
+    QTest::newRow("in sight") << 600.0 << 700.0 << 800.0 << 0.0 << 600.0;
+    QTest::newRow("below") << 600.0 << 1200.0 << 1300.0 << 0.0 << 816.0;
+    QTest::newRow("partly below") << 600.0 << 1050.0 << 1150.0 << 0.0 << 666.0;
+    QTest::newRow("above") << 600.0 << 300.0 << 400.0 << 0.0 << 284.0;
+    QTest::newRow("under a header") << 600.0 << 620.0 << 700.0 << 56.0 << 548.0;
+    QTest::newRow("taller than the view") << 0.0 << 900.0 << 1600.0 << 0.0 << 884.0;
+    QTest::newRow("at the start") << 600.0 << 0.0 << 50.0 << 56.0 << 0.0;
+    QTest::newRow("at the end") << 0.0 << 1950.0 << 2000.0 << 0.0 << 1500.0;
+}
+
+void TestKeyboard::revealTarget()
+{
+    QFETCH(qreal, contentY);
+    QFETCH(qreal, itemTop);
+    QFETCH(qreal, itemBottom);
+    QFETCH(qreal, topInset);
+    QFETCH(qreal, target);
+    const ScrollKeys::Extent extent{contentY, 0, 2000, 500, 0, 0};
+    QCOMPARE(ScrollKeys::revealY(extent, itemTop, itemBottom, topInset), target);
 }
 
 void TestKeyboard::pagesScroll_data()

@@ -45,6 +45,8 @@ Page {
                 required property int index
                 objectName: "tab" + index
                 Accessible.name: modelData.label
+                // A click leaves the keyboard focus in the page, so the scrolling keys keep working.
+                focusPolicy: Qt.TabFocus
                 readonly property color tint: screenState.tabIndex === index
                                               ? Theme.primary
                                               : (Theme.dark ? Qt.rgba(1, 1, 1, 0.6) : "#7A6A58")

@@ -111,6 +111,7 @@ Page {
                 contentWidth: width
                 focus: true
                 ScrollKeys.enabled: true
+                ScrollKeys.topInset: header.collapsedHeight
                 contentHeight: list.y + list.implicitHeight + 24
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
@@ -272,6 +273,7 @@ Page {
                 contentWidth: width
                 focus: true
                 ScrollKeys.enabled: true
+                ScrollKeys.topInset: header.collapsedHeight
                 contentHeight: card.y + card.height + 24 + 16
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
