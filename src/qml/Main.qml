@@ -30,15 +30,16 @@ ApplicationWindow {
         objectName: "navigation"
         anchors.fill: parent
         focus: true
-        // Escape and Alt+Left go back a page. The first page (the start gate or the
-        // main screen) stays, and while a dialog shows the keys are the dialog's.
+        // Escape and Alt+Left go back a page; the first page (the start gate or the
+        // main screen) stays. An open dialog holds the keyboard focus, so its keys
+        // never arrive here.
         Keys.onPressed: event => {
             const back = (event.key === Qt.Key_Escape && event.modifiers === Qt.NoModifier)
                        || (event.key === Qt.Key_Left && event.modifiers === Qt.AltModifier)
             if (!back)
                 return
             event.accepted = true
-            if (depth > 1 && !window.dialogShown())
+            if (depth > 1)
                 pop()
         }
         Component.onCompleted: {
@@ -49,16 +50,6 @@ ApplicationWindow {
         }
     }
     Component { id: splashGate; SplashGate {} }
-
-    // Dialogs, sheets and menus live in the overlay; it holds nothing visible otherwise.
-    function dialogShown() {
-        const items = Overlay.overlay ? Overlay.overlay.children : []
-        for (let i = 0; i < items.length; ++i) {
-            if (items[i].visible)
-                return true
-        }
-        return false
-    }
 
     // Quits from anywhere, an open dialog included (a window shortcut would wait for it).
     Shortcut {

@@ -263,7 +263,7 @@ void TestKeyboard::dialogsKeepEscape()
     QFETCH(bool, install);
     QFETCH(QString, dialog);
     QFETCH(bool, closes);
-    offerUpdate(forced, 800);
+    offerUpdate(forced, 1500);
     QQmlApplicationEngine engine;
     QQuickWindow *window = load(engine, "MainScreen");
     QVERIFY(window);

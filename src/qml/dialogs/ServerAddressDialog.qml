@@ -12,7 +12,6 @@ Dialog {
 
     title: "服务器地址"
     modal: true
-    focus: true
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 420, 420)
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape

@@ -17,7 +17,6 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent.width - 48, 460)
     modal: true
-    focus: true
     closePolicy: forced ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
     font.family: Theme.fontFamily
 

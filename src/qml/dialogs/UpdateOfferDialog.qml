@@ -11,7 +11,6 @@ Dialog {
     signal updateNow(string url)
 
     modal: true
-    focus: true
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 420, 420)
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape

@@ -16,7 +16,6 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent.width - 48, 400)
     modal: true
-    focus: true
     closePolicy: attempt.done ? Popup.CloseOnEscape : Popup.NoAutoClose
     font.family: Theme.fontFamily
     title: "更新"

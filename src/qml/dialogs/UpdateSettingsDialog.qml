@@ -16,7 +16,6 @@ Dialog {
 
     title: "自动更新设置"
     modal: true
-    focus: true
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 420, 420)
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape

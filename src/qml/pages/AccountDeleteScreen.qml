@@ -157,7 +157,6 @@ Page {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        focus: true
         closePolicy: Popup.NoAutoClose
         width: Math.min(page.width - 48, 380)
         ColumnLayout {

@@ -112,7 +112,6 @@ Page {
         id: sheet
         objectName: "addPrayerSheet"
         edge: Qt.BottomEdge
-        focus: true
         width: page.width
         height: sheetColumn.implicitHeight + 40
         // The sheet's lower edge stays above an on-screen keyboard.
