@@ -545,11 +545,13 @@ void TestKeyboard::pagesScroll_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QVariantMap>("properties");
     QTest::addColumn<QString>("scroller");
-    QTest::newRow("home") << "MainScreen" << QVariantMap() << "homeScroller";
-    QTest::newRow("stage") << "StageDetailScreenNew" << kStage << "stageBody";
-    QTest::newRow("preface") << "PrefaceScreen" << QVariantMap() << "prefaceBody";
-    QTest::newRow("conclusion") << "ConclusionScreen" << QVariantMap() << "conclusionBody";
-    QTest::newRow("privacy policy") << "PrivacyPolicyScreen" << QVariantMap() << "privacyScroller";
+    QTest::addColumn<bool>("fromText");   // after a click into a text of the page
+    QTest::newRow("home") << "MainScreen" << QVariantMap() << "homeScroller" << false;
+    QTest::newRow("stage") << "StageDetailScreenNew" << kStage << "stageBody" << false;
+    QTest::newRow("stage, from its text") << "StageDetailScreenNew" << kStage << "stageBody" << true;
+    QTest::newRow("preface") << "PrefaceScreen" << QVariantMap() << "prefaceBody" << false;
+    QTest::newRow("conclusion, from its text") << "ConclusionScreen" << QVariantMap() << "conclusionBody" << true;
+    QTest::newRow("privacy policy") << "PrivacyPolicyScreen" << QVariantMap() << "privacyScroller" << false;
 }
 
 // The keys reach the page's scroller as it opens, and a key press from a control
@@ -559,6 +561,7 @@ void TestKeyboard::pagesScroll()
     QFETCH(QString, page);
     QFETCH(QVariantMap, properties);
     QFETCH(QString, scroller);
+    QFETCH(bool, fromText);
     QQmlApplicationEngine engine;
     QQuickWindow *window = load(engine, page, properties);
     QVERIFY(window);
@@ -573,6 +576,12 @@ void TestKeyboard::pagesScroll()
     const qreal bottom = top + view->property("contentHeight").toReal() - view->height();
 
     const qreal screen = view->height() * ScrollKeys::pageShare;
+    if (fromText) {
+        QQuickItem *text = PageFixture::findItem(view, "styledText");
+        QVERIFY(text);
+        PageFixture::click(window, text);
+        QVERIFY(window->activeFocusItem() && text->isAncestorOf(window->activeFocusItem()));
+    }
 
     QTest::keyClick(window, Qt::Key_PageDown);
     QCOMPARE(y(), std::min(bottom, top + screen));
