@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -53,7 +55,7 @@ private slots:
 
 private:
     QQuickWindow *load(QQmlApplicationEngine &engine, const QString &page, const QVariantMap &properties = {});
-    void offerUpdate(bool forced, int delayMs);
+    void offerUpdate(bool forced);
     void shoot(QQuickWindow *window, const QString &name);
 
     std::unique_ptr<TestPlatform> m_platform;
@@ -136,15 +138,14 @@ QQuickWindow *TestKeyboard::load(QQmlApplicationEngine &engine, const QString &p
     return QTest::qWaitForWindowActive(window) && PageFixture::settled(window) ? window : nullptr;
 }
 
-void TestKeyboard::offerUpdate(bool forced, int delayMs)
+void TestKeyboard::offerUpdate(bool forced)
 {
     m_platform->preferences().setString("api_base_url", m_server->origin());
     m_platform->preferences().setString("update_frequency", "immediate");
     m_platform->secrets().values.insert("device_id", "dev-1");
-    TestServer::Reply offer = TestServer::json(
+    const TestServer::Reply offer = TestServer::json(
         R"({"update_available":true,"force":)" + QByteArray(forced ? "true" : "false")
         + R"(,"latest":{"version_name":"1.9.0","version_code":19,"download_url":"dl/solvane-2.zip","sha256":"00"}})");
-    offer.delayMs = delayMs;
     m_server->route("/api/v1/update/check", offer);
     TestServer::Reply stalled;
     stalled.neverAnswer = true;
@@ -263,16 +264,20 @@ void TestKeyboard::dialogsKeepEscape()
     QFETCH(bool, install);
     QFETCH(QString, dialog);
     QFETCH(bool, closes);
-    offerUpdate(forced, 1500);
+    offerUpdate(forced);
     QQmlApplicationEngine engine;
     QQuickWindow *window = load(engine, "MainScreen");
     QVERIFY(window);
-    // The offer arrives while the reader is on a page above the main screen.
-    PageFixture::click(window, find(window, "prefaceCard"));
-    QTRY_COMPARE(topPage(window)->objectName(), QString("prefaceScreen"));
     QObject *popup = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((popup = window->findChild<QObject *>("updateDialog"))
                              && popup->property("opened").toBool(), 10000);
+    // A page above the main screen, under the dialog (as when the offer comes late).
+    QQmlExpression push(qmlContext(navigation(window)), navigation(window),
+                        "push(Qt.resolvedUrl('PrefaceScreen.qml'))");
+    push.evaluate();
+    QVERIFY(!push.hasError());
+    QTRY_COMPARE(topPage(window)->objectName(), QString("prefaceScreen"));
+    QVERIFY(PageFixture::settled(window));
     if (install) {
         PageFixture::click(window, find(window, "updateNowButton"));
         QTRY_VERIFY((popup = window->findChild<QObject *>("updateProgressDialog"))
@@ -312,7 +317,7 @@ void TestKeyboard::ctrlQQuits()
     QFETCH(QString, page);
     QFETCH(bool, forcedUpdate);
     if (forcedUpdate)
-        offerUpdate(true, 0);
+        offerUpdate(true);
     QQmlApplicationEngine engine;
     QSignalSpy quit(&engine, &QQmlEngine::quit);
     QQuickWindow *window = load(engine, page);
