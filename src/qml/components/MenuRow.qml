@@ -14,6 +14,7 @@ ItemDelegate {
     property string trailing          // icon name at the end
     property string trailingText      // or a grey text
     property color textColor: Theme.textLarge
+    property bool busy: false         // a spinner instead of the trailing icon while work runs
 
     // Reached with Tab like any button (list delegates are left out by default).
     focusPolicy: Qt.StrongFocus
@@ -54,8 +55,15 @@ ItemDelegate {
             font.family: Theme.fontFamily
             font.pixelSize: 13
         }
+        BusyIndicator {
+            visible: row.busy
+            running: visible
+            implicitWidth: 20
+            implicitHeight: 20
+            padding: 0
+        }
         Icon {
-            visible: row.trailing !== ""
+            visible: row.trailing !== "" && !row.busy
             name: row.trailing
             color: row.textColor === Theme.textLarge ? Theme.textSmall : row.textColor
             size: 20

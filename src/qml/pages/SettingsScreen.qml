@@ -105,6 +105,7 @@ Page {
                         title: "检查更新"
                         subtitle: "手动检查是否有新版本"
                         trailing: "refresh"
+                        busy: settings.checkingUpdate
                         onClicked: settings.checkForUpdate()
                     }
                     MenuSeparator { Layout.fillWidth: true; padding: 0 }
