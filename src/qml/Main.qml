@@ -42,6 +42,15 @@ ApplicationWindow {
             if (depth > 1)
                 pop()
         }
+        // The mouse's back button does the same. Above the pages, it takes that button
+        // only, so every other click, the wheel and the cursor reach the page; an open
+        // dialog blocks it like any click.
+        MouseArea {
+            anchors.fill: parent
+            z: 1
+            acceptedButtons: Qt.BackButton
+            onClicked: if (navigation.depth > 1) navigation.pop()
+        }
         Component.onCompleted: {
             if (window.startPage === "")
                 push(splashGate)

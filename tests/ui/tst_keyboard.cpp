@@ -32,6 +32,7 @@ private slots:
 
     void backKeys_data();
     void backKeys();
+    void mouseBackButtonGoesBack();
     void welcomeSceneKeys_data();
     void welcomeSceneKeys();
     void dialogsKeepEscape_data();
@@ -207,6 +208,24 @@ void TestKeyboard::backKeys()
         QTest::qWait(100);
         QCOMPARE(depth(window), 1);
     }
+}
+
+void TestKeyboard::mouseBackButtonGoesBack()
+{
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = load(engine, "MainScreen");
+    QVERIFY(window);
+    PageFixture::click(window, find(window, "prefaceCard"));
+    QTRY_COMPARE(topPage(window)->objectName(), QString("prefaceScreen"));
+    QVERIFY(PageFixture::settled(window));
+
+    const QPoint middle(window->width() / 2, window->height() / 2);
+    QTest::mouseClick(window, Qt::BackButton, {}, middle);
+    QVERIFY(PageFixture::settled(window));
+    QCOMPARE(topPage(window)->objectName(), QString("mainScreen"));
+    QTest::mouseClick(window, Qt::BackButton, {}, middle);
+    QTest::qWait(100);
+    QCOMPARE(depth(window), 1);
 }
 
 void TestKeyboard::welcomeSceneKeys_data()
