@@ -44,6 +44,25 @@ inline QQuickWindow *load(QQmlApplicationEngine &engine, const QString &startPag
     return window;
 }
 
+// The root view at 1280 × 800, active so that keys reach it (a bare X server
+// activates nothing by itself). Qt.quit() does not end the test run: tests watch
+// the engine's quit signal instead.
+inline QQuickWindow *loadActive(QQmlApplicationEngine &engine, const QString &startPage,
+                                const QVariantMap &properties = {})
+{
+    QObject::disconnect(&engine, &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
+    engine.setInitialProperties({{"startPage", startPage}, {"startProperties", properties},
+                                 {"width", 1280}, {"height", 800}});
+    engine.load(Bootstrap::mainViewUrl());
+    if (engine.rootObjects().isEmpty())
+        return nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    window->requestActivate();
+    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
 // Items made by a Repeater have no object parent; walk the visual tree instead.
 inline QQuickItem *findItem(QQuickItem *root, const QString &name)
 {

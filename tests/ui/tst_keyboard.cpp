@@ -124,19 +124,8 @@ void TestKeyboard::cleanup()
 
 QQuickWindow *TestKeyboard::load(QQmlApplicationEngine &engine, const QString &page, const QVariantMap &properties)
 {
-    // Qt.quit() must not end the test run; the tests watch the engine's signal instead.
-    QObject::disconnect(&engine, &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
-    engine.setInitialProperties({{"startPage", page}, {"startProperties", properties},
-                                 {"width", 1280}, {"height", 800}});
-    engine.load(Bootstrap::mainViewUrl());
-    if (engine.rootObjects().isEmpty())
-        return nullptr;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    if (!window || !QTest::qWaitForWindowExposed(window))
-        return nullptr;
-    // Keys go to the active window only; a bare X server activates nothing by itself.
-    window->requestActivate();
-    return QTest::qWaitForWindowActive(window) && PageFixture::settled(window) ? window : nullptr;
+    QQuickWindow *window = PageFixture::loadActive(engine, page, properties);
+    return window && PageFixture::settled(window) ? window : nullptr;
 }
 
 void TestKeyboard::offerUpdate(bool forced)

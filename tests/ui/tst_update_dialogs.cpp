@@ -1,4 +1,5 @@
 #include "app/bootstrap.h"
+#include "page_fixture.h"
 #include "test_platform.h"
 #include "test_server.h"
 #include "ui/main_screen_state.h"
@@ -41,7 +42,6 @@ private slots:
     void installRunsInTheProgressDialog();
 
 private:
-    QQuickWindow *loadMainScreen(QQmlApplicationEngine &engine);
     QObject *dialog(QQuickWindow *window, const QString &name);
     QQuickItem *item(QQuickWindow *window, const QString &name);
     void click(QQuickWindow *window, const QString &name);
@@ -236,22 +236,6 @@ void TestUpdateDialogs::progressFollowsTheAttempt()
     QCOMPARE(m_server->requestsTo("/dl/solvane-2.zip").size(), 1);
 }
 
-QQuickWindow *TestUpdateDialogs::loadMainScreen(QQmlApplicationEngine &engine)
-{
-    // Qt.quit() must not end the test run; the tests watch the engine's signal instead.
-    QObject::disconnect(&engine, &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
-    engine.setInitialProperties({{"startPage", "MainScreen"}, {"width", 1280}, {"height", 800}});
-    engine.load(Bootstrap::mainViewUrl());
-    if (engine.rootObjects().isEmpty())
-        return nullptr;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    if (!window || !QTest::qWaitForWindowExposed(window))
-        return nullptr;
-    // Back (Escape) goes to the active window only; a bare X server activates nothing.
-    window->requestActivate();
-    return QTest::qWaitForWindowActive(window) ? window : nullptr;
-}
-
 QObject *TestUpdateDialogs::dialog(QQuickWindow *window, const QString &name)
 {
     return window->findChild<QObject *>(name);
@@ -318,7 +302,7 @@ void TestUpdateDialogs::ordinaryOfferCanBeDeclined()
     QFETCH(QString, how);
     offerUpdate(false, digest(kArchive));
     QQmlApplicationEngine engine;
-    QQuickWindow *window = loadMainScreen(engine);
+    QQuickWindow *window = PageFixture::loadActive(engine, "MainScreen");
     QVERIFY(window);
     QTRY_VERIFY(dialog(window, "updateDialog") && dialog(window, "updateDialog")->property("opened").toBool());
     QCOMPARE(item(window, "updateTitle")->property("text").toString(), QString("发现新版本 v1.9.0"));
@@ -341,7 +325,7 @@ void TestUpdateDialogs::forcedOfferCannotBeDismissed()
 {
     offerUpdate(true, digest(kArchive));
     QQmlApplicationEngine engine;
-    QQuickWindow *window = loadMainScreen(engine);
+    QQuickWindow *window = PageFixture::loadActive(engine, "MainScreen");
     QVERIFY(window);
     QObject *update = nullptr;
     QTRY_VERIFY((update = dialog(window, "updateDialog")) && update->property("opened").toBool());
@@ -370,7 +354,7 @@ void TestUpdateDialogs::installRunsInTheProgressDialog()
     offerUpdate(false, installs ? digest(kArchive) : digest("x"));
     QQmlApplicationEngine engine;
     QSignalSpy quit(&engine, &QQmlEngine::quit);
-    QQuickWindow *window = loadMainScreen(engine);
+    QQuickWindow *window = PageFixture::loadActive(engine, "MainScreen");
     QVERIFY(window);
     QTRY_VERIFY(dialog(window, "updateDialog") && dialog(window, "updateDialog")->property("opened").toBool());
     if (!installs) {
