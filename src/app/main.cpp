@@ -6,7 +6,6 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickWindow>
 
 using namespace std::chrono_literals;
 
@@ -30,11 +29,7 @@ int main(int argc, char *argv[])
     engine.setInitialProperties(
         WindowPlacement::initialProperties(platform->preferences(), WindowPlacement::availableScreens()));
     engine.load(Bootstrap::mainViewUrl());
-    if (auto *window = engine.rootObjects().isEmpty()
-            ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
-        auto *placement = new WindowPlacement(window, platform->preferences());
-        QObject::connect(&app, &QCoreApplication::aboutToQuit, placement, &WindowPlacement::save);
-    }
+    WindowPlacement::saveOnQuit(engine, platform->preferences());
     StartupReport::attachIfRequested(engine);
     return app.exec();
 }

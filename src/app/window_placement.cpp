@@ -3,6 +3,7 @@
 #include "platform/preferences_store.h"
 
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
 #include <QScreen>
 #include <QWindow>
 
@@ -89,6 +90,16 @@ QList<QRect> WindowPlacement::availableScreens()
     for (const QScreen *screen : QGuiApplication::screens())
         areas.append(screen->availableGeometry());
     return areas;
+}
+
+void WindowPlacement::saveOnQuit(QQmlApplicationEngine &engine, PreferencesStore &preferences)
+{
+    const QList<QObject *> roots = engine.rootObjects();
+    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QWindow *>(roots.constFirst());
+    if (!window)
+        return;
+    auto *placement = new WindowPlacement(window, preferences);  // owned by the window
+    connect(qApp, &QCoreApplication::aboutToQuit, placement, &WindowPlacement::save);
 }
 
 WindowPlacement::WindowPlacement(QWindow *window, PreferencesStore &preferences)

@@ -8,6 +8,7 @@
 #include <optional>
 
 class PreferencesStore;
+class QQmlApplicationEngine;
 class QWindow;
 
 // Where the reader left the window: its size and place, and whether it was
@@ -35,6 +36,9 @@ public:
     static QVariantMap initialProperties(const PreferencesStore &preferences, const QList<QRect> &screens);
     // The available areas of the connected screens.
     static QList<QRect> availableScreens();
+
+    // Follows the engine's root window and stores its placement when the program quits.
+    static void saveOnQuit(QQmlApplicationEngine &engine, PreferencesStore &preferences);
 
     // Follows `window` so that save() knows its last ordinary (not maximised) geometry.
     WindowPlacement(QWindow *window, PreferencesStore &preferences);
