@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Solvane
 
@@ -58,9 +59,10 @@ ItemDelegate {
         BusyIndicator {
             visible: row.busy
             running: visible
-            implicitWidth: 20
-            implicitHeight: 20
+            implicitWidth: 24
+            implicitHeight: 24
             padding: 0
+            Material.accent: Theme.primary
         }
         Icon {
             visible: row.trailing !== "" && !row.busy
