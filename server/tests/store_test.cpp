@@ -105,7 +105,7 @@ private slots:
         const auto two = m_accounts->authenticate(second.token);
         QVERIFY(one && two);
         QCOMPARE(one->accountId, two->accountId);
-        QCOMPARE(one->deviceId, QStringLiteral("device-a"));
+        QCOMPARE(one->deviceId, m_db->deviceHash(QStringLiteral("device-a")));
         QVERIFY(accountOf("device-b") != one->accountId);
         // Only digests are stored.
         QVERIFY(!m_db->exec("SELECT 1 FROM tokens WHERE token_hash = ?", {first.token}).next());
