@@ -152,6 +152,46 @@ std::pair<int, qint64> sendEndless(int port, const QByteArray &head, const QByte
     return {status, sent};
 }
 
+// A reader's device logging in and merging, and a health probe, again and again: the time
+// of each request and how many were not answered 200.
+struct NormalUse
+{
+    std::vector<qint64> latencies;
+    int unanswered = 0;
+};
+
+NormalUse useNormally(int port, std::chrono::milliseconds duration)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(5);
+    NormalUse use;
+    const auto timed = [&](auto request) {
+        QElapsedTimer timer;
+        timer.start();
+        const httplib::Result result = request();
+        use.latencies.push_back(timer.elapsed());
+        const bool answered = result && result->status == 200;
+        use.unanswered += answered ? 0 : 1;
+        return answered ? result->body : std::string();
+    };
+    const ReadMap marks{{"stage_01.1.1", 100}};
+    const QJsonObject entry{{"key", "read_map"}, {"value", ReadMaps::encode(marks)}, {"updated_at", "2026-05-01T09:30:00.000"}};
+    const std::string mergeBody = QJsonDocument(QJsonObject{{"device_id", "1"}, {"entries", QJsonArray{entry}}}).toJson().toStdString();
+    QElapsedTimer running;
+    running.start();
+    while (running.elapsed() < duration.count()) {
+        const std::string login = timed([&] {
+            return client.Post("/api/v1/auth/device-login", R"({"userId":"reader","deviceId":"reader-device"})", "application/json");
+        });
+        const std::string token = QJsonDocument::fromJson(QByteArray::fromStdString(login))["token"].toString().toStdString();
+        timed([&] { return client.Post("/api/v1/sync/merge", {{"Authorization", "Bearer " + token}}, mergeBody, "application/json"); });
+        timed([&] { return client.Get("/healthz"); });
+        std::this_thread::sleep_for(50ms);
+    }
+    return use;
+}
+
 qint64 residentBytes()
 {
     QFile status("/proc/self/status");
@@ -183,43 +223,22 @@ private slots:
     void normalClientsAreServedWhileSlowOnesWait()
     {
         TestServer server;
+        const NormalUse alone = useNormally(server.port(), 4s);
         SlowClients slow(server.port(), 200, 10);
         std::this_thread::sleep_for(2s); // every slow client connected and trickling
-
-        httplib::Client client("127.0.0.1", server.port());
-        client.set_connection_timeout(5);
-        client.set_read_timeout(5);
-        std::vector<qint64> latencies;
-        int unanswered = 0;
-        const auto timed = [&](auto request) {
-            QElapsedTimer timer;
-            timer.start();
-            const httplib::Result result = request();
-            latencies.push_back(timer.elapsed());
-            const bool answered = result && result->status == 200;
-            unanswered += answered ? 0 : 1;
-            return answered ? result->body : std::string();
-        };
-        const ReadMap marks{{"stage_01.1.1", 100}};
-        const QJsonObject entry{{"key", "read_map"}, {"value", ReadMaps::encode(marks)}, {"updated_at", "2026-05-01T09:30:00.000"}};
-        const std::string mergeBody = QJsonDocument(QJsonObject{{"device_id", "1"}, {"entries", QJsonArray{entry}}}).toJson().toStdString();
-        QElapsedTimer running;
-        running.start();
         // Past the header time limit, so that slow clients are also cut off and come back.
-        while (running.elapsed() < 13000) {
-            const std::string login = timed([&] {
-                return client.Post("/api/v1/auth/device-login", R"({"userId":"reader","deviceId":"reader-device"})", "application/json");
-            });
-            const std::string token = QJsonDocument::fromJson(QByteArray::fromStdString(login))["token"].toString().toStdString();
-            timed([&] { return client.Post("/api/v1/sync/merge", {{"Authorization", "Bearer " + token}}, mergeBody, "application/json"); });
-            timed([&] { return client.Get("/healthz"); });
-            std::this_thread::sleep_for(50ms);
-        }
-        const qint64 p99 = percentile(latencies, 0.99);
-        qInfo("%zu requests under 200 slow connections: p50 %lld ms, p99 %lld ms, max %lld ms; %d slow connections cut off",
-              latencies.size(), percentile(latencies, 0.5), p99, percentile(latencies, 1.0), slow.reopened());
-        QCOMPARE(unanswered, 0);
-        QVERIFY2(p99 < 100, qPrintable(QString("p99 %1 ms").arg(p99)));
+        const NormalUse beside = useNormally(server.port(), 13s);
+
+        const qint64 p99 = percentile(beside.latencies, 0.99);
+        const qint64 p99Alone = percentile(alone.latencies, 0.99);
+        qInfo("%zu requests under 200 slow connections: p50 %lld ms, p99 %lld ms, max %lld ms (alone: p99 %lld ms);"
+              " %d slow connections cut off",
+              beside.latencies.size(), percentile(beside.latencies, 0.5), p99, percentile(beside.latencies, 1.0), p99Alone,
+              slow.reopened());
+        QCOMPARE(alone.unanswered + beside.unanswered, 0);
+        // 100 ms, unless the machine is so busy that the server alone is slower than that.
+        const qint64 bar = std::max<qint64>(100, 2 * p99Alone);
+        QVERIFY2(p99 < bar, qPrintable(QString("p99 %1 ms, bar %2 ms").arg(p99).arg(bar)));
         QVERIFY(slow.reopened() >= 200); // none could hold its connection past the limits
     }
 
