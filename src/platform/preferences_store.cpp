@@ -1,5 +1,6 @@
 #include "platform/preferences_store.h"
 
+#include <QCoro/QCoroSignal>
 #include <QDateTime>
 #include <QFutureWatcher>
 #include <QLoggingCategory>
@@ -118,6 +119,21 @@ bool PreferencesStore::flush()
         finishWrite();
     }
     return m_lastWriteOk && m_pending.isEmpty();
+}
+
+QCoro::Task<bool> PreferencesStore::written()
+{
+    while (m_writing || !m_pending.isEmpty()) {
+        if (!m_writing)
+            startWrite();
+        if (!m_writing)
+            co_return false; // a damaged file is kept as it is: nothing is written
+        co_await qCoro(m_watcher.get(), &QFutureWatcherBase::finished);
+        finishWrite();
+        if (!m_lastWriteOk)
+            co_return false;
+    }
+    co_return m_lastWriteOk;
 }
 
 std::optional<QString> PreferencesStore::string(const QString &key) const

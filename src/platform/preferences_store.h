@@ -2,6 +2,7 @@
 
 #include "platform/preferences_file.h"
 
+#include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QHash>
 #include <QObject>
@@ -63,6 +64,8 @@ public:
 
     // Waits until every change so far is in the file; false when the last write failed.
     bool flush();
+    // The same without holding the event loop, for a caller that must know the change is saved.
+    QCoro::Task<bool> written();
     // Writes handed to the worker thread so far (each may carry many changes).
     int writeCount() const { return m_writeCount; }
     // Changes that are not in the file yet (a write runs or waits).

@@ -1,5 +1,6 @@
 #include "platform/preferences_store.h"
 
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +27,7 @@ private slots:
     void aBatchIsOneWriteAndLaterChangesFold();
     void aSlowWriteDoesNotHoldTheCaller();
     void anotherWritersChangesAreKept();
+    void aCallerCanAwaitTheWrite();
 };
 
 void TestPreferencesStore::valuesKeepTheirTypeAcrossReopen_data()
@@ -307,6 +309,23 @@ void TestPreferencesStore::anotherWritersChangesAreKept()
     // The second store now sees what the first one wrote.
     QCOMPARE(second.string("from_first"), std::optional<QString>("1"));
     QCOMPARE(second.string("list"), std::optional<QString>("a,b"));
+}
+
+void TestPreferencesStore::aCallerCanAwaitTheWrite()
+{
+    QTemporaryDir dir;
+    PreferencesStore store(dir.filePath("prefs.json"));
+    store.setInteger("n", 1);
+    QVERIFY(QCoro::waitFor(store.written()));
+    QCOMPARE(PreferencesStore(dir.filePath("prefs.json")).integer("n"), std::optional<qint64>(1));
+
+    // A folder where the file belongs: no write can succeed, whatever the rights.
+    PreferencesStore blocked(dir.filePath("folder"));
+    QVERIFY(QDir().mkpath(dir.filePath("folder")));
+    blocked.setInteger("n", 1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write preferences"));
+    QVERIFY(!QCoro::waitFor(blocked.written()));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write preferences"));
 }
 
 QTEST_GUILESS_MAIN(TestPreferencesStore)
