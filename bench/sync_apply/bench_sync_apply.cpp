@@ -99,6 +99,8 @@ void run(QQuickView &view, TestServer &server, int keys, Mode mode)
     while (preferences.writesPending())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const qint64 written = timer.elapsed();
+    // A thread held to the end draws no frame at all: that wait counts as a gap too.
+    watch.longest = std::max(watch.longest, watch.clock.elapsed() - std::max<qint64>(watch.last, 0));
     while (timer.elapsed() < written + 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const char *name = mode == Mode::KeyByKey ? "key by key" : mode == Mode::GuiThread ? "gui thread" : "worker";
@@ -133,8 +135,9 @@ int main(int argc, char *argv[])
     view.setSource(QUrl::fromLocalFile(scene.fileName()));
     view.show();
 
-    // Key by key takes minutes at 50,000 keys; 5,000 shows the difference.
-    run(view, server, 5000, Mode::KeyByKey);
+    // Key by key takes minutes even at 5,000 keys: only on request.
+    if (qEnvironmentVariableIsSet("SOLVANE_BENCH_KEY_BY_KEY"))
+        run(view, server, 5000, Mode::KeyByKey);
     for (const int keys : {5000, 50000}) {
         run(view, server, keys, Mode::GuiThread);
         run(view, server, keys, Mode::Worker);
