@@ -38,6 +38,8 @@ Platform::Platform(PlatformParts parts)
     , m_network(std::make_unique<QNetworkAccessManager>())
     , m_http(std::make_unique<Http>(m_network.get()))
 {
+    // Changes are stamped by the run's clock, so a test's fake time reaches them too.
+    m_parts.preferences->setClock([clock = m_parts.clock.get()] { return clock->now().toMSecsSinceEpoch(); });
 }
 
 Platform::~Platform()

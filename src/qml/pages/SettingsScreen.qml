@@ -88,6 +88,8 @@ Page {
                         onClicked: settings.editServerAddress()
                     }
                     MenuSeparator { Layout.fillWidth: true; padding: 0 }
+                    SyncRow { Layout.fillWidth: true }
+                    MenuSeparator { Layout.fillWidth: true; padding: 0 }
                     MenuRow {
                         objectName: "autoUpdateRow"
                         Layout.fillWidth: true
