@@ -191,10 +191,12 @@ def step_reading(home, origin):
 
         # Stage 3 -> its stopover.
         app.click_on(contains="第 3 程", role=BUTTON, timeout=15)
+        app.wait_for(contains="3.1里", role=BUTTON, timeout=15)
+        app.key("End")   # the stopover closes the stage page
         app.click_on(contains="驻足", role=BUTTON, timeout=15)
         app.wait_for(contains="驻足", timeout=10)
         back(app)
-        app.wait_for(contains="3.1里", role=BUTTON)
+        app.wait_for(contains="驻足", role=BUTTON)
         back(app)
         app.wait_for("二十四程旅程")
         app.quit()
