@@ -309,16 +309,29 @@ def step_prayers(home, origin):
         app.kill()
 
 
-def step_set_address(home, origin):
-    """The reader points the program at the server, then quits."""
+def step_set_address(home, origin, check_every_start=False):
+    """The reader points the program at the server; the next start logs the device in."""
     app = program(home).start()
     try:
         enter_main_screen(app)
         open_settings(app)
         set_server_address(app, origin)
+        if check_every_start:
+            app.click_on("自动更新", BUTTON)
+            app.click_on(contains="即时", role=pyatspi.ROLE_RADIO_BUTTON)
+            app.click_on("保存", BUTTON)
+            app.wait_for(contains="更新设置已保存")
+        app.quit()
+        app = program(home).start()
+        enter_main_screen(app)
+        time.sleep(3)   # the start-up login runs beside the first page
         app.quit()
     finally:
         app.kill()
+
+
+def step_set_address_checking_updates(home, origin):
+    step_set_address(home, origin, check_every_start=True)
 
 
 def step_update_offer(home, origin):
@@ -381,6 +394,7 @@ STEPS = {
     "settings": step_settings,
     "prayers": step_prayers,
     "set_address": step_set_address,
+    "set_address_checking_updates": step_set_address_checking_updates,
     "update_offer": step_update_offer,
     "mark_section": step_mark_section,
     "see_synced_mark": step_see_synced_mark,
@@ -412,7 +426,8 @@ PATHS = {
     "lamps": [("lamps", "reader")],
     "settings": [("settings", "reader")],
     "prayers": [("prayers", "reader")],
-    "update_offer": [("set_address", "reader"), publish_release, ("update_offer", "reader")],
+    "update_offer": [("set_address_checking_updates", "reader"), publish_release,
+                     ("update_offer", "reader")],
     "sync": [("set_address", "first"), ("set_address", "second"), link_devices,
              ("mark_section", "first"), ("see_synced_mark", "second")],
 }
