@@ -1,6 +1,7 @@
 #include "ui/stage_detail_screen_state.h"
 
 #include "reader/stage_layout.h"
+#include "services/access_service.h"
 #include "services/content_service.h"
 
 #include <QJsonArray>
@@ -104,6 +105,7 @@ QCoro::Task<> StageDetailScreenNewState::load()
         if (!self)
             co_return;
         show(stageFile);
+        refreshReadMarks();
     } catch (const std::exception &error) {
         if (!self)
             co_return;
@@ -112,6 +114,20 @@ QCoro::Task<> StageDetailScreenNewState::load()
     }
     m_loading = false;
     emit contentChanged();
+}
+
+void StageDetailScreenNewState::refreshReadMarks()
+{
+    loadReadMarks();
+}
+
+QCoro::Task<> StageDetailScreenNewState::loadReadMarks()
+{
+    QPointer self(this);
+    const ReadingRecord record = co_await AccessService::localSnapshot();
+    if (!self)
+        co_return;
+    m_sections->setReadMarks(m_stageId, record);
 }
 
 void StageDetailScreenNewState::show(const QJsonObject &stageFile)

@@ -31,6 +31,9 @@ Page {
         subtitleOpacity: 0.7
     }
 
+    // Back from a stage or section, the banner shows the marks just made.
+    onVisibleChanged: if (visible) home.refreshProgress()
+
     Component { id: prefacePage; PrefaceScreen {} }
     Component { id: conclusionPage; ConclusionScreen {} }
 
