@@ -9,9 +9,19 @@ ColumnLayout {
     property var pieces: [] // {kind: "plain" | "unclosed" | "verse", …}
     property color textColor: "#3A2A1A"
     property real textSize: 14
+    property string highlightQuery
+    readonly property real firstHighlightY: {
+        for (let i = 0; i < pieceSlots.count; ++i) {
+            const slot = pieceSlots.itemAt(i)
+            if (slot && slot.item && slot.item.firstHighlightY >= 0)
+                return slot.y + slot.item.firstHighlightY
+        }
+        return -1
+    }
     spacing: 0
 
     Repeater {
+        id: pieceSlots
         model: root.pieces
         delegate: Loader {
             id: slot
@@ -29,6 +39,7 @@ ColumnLayout {
                     color: root.textColor
                     pixelSize: root.textSize
                     lineHeight: slot.modelData.kind === "unclosed" ? 1.9 : 1.8
+                    highlightQuery: root.highlightQuery
                 }
             }
             Component {
@@ -36,8 +47,13 @@ ColumnLayout {
                 ColumnLayout {
                     objectName: "lampVerse"
                     spacing: 4
+                    readonly property real firstHighlightY: reference.firstHighlightY >= 0 ? reference.firstHighlightY
+                        : verseText.firstHighlightY >= 0 ? verseText.y + verseText.firstHighlightY
+                        : interpretation.firstHighlightY >= 0 ? interpretation.y + interpretation.firstHighlightY : -1
                     StyledText {
+                        id: reference
                         objectName: "lampReference"
+                        highlightQuery: root.highlightQuery
                         Layout.fillWidth: true
                         text: slot.modelData.reference
                         color: "#5D4037"
@@ -46,7 +62,9 @@ ColumnLayout {
                         lineHeight: 1.6
                     }
                     StyledText {
+                        id: verseText
                         objectName: "lampVerseText"
+                        highlightQuery: root.highlightQuery
                         Layout.fillWidth: true
                         text: slot.modelData.verse
                         color: root.textColor
@@ -55,7 +73,9 @@ ColumnLayout {
                         lineHeight: 1.8
                     }
                     StyledText {
+                        id: interpretation
                         objectName: "lampInterpretation"
+                        highlightQuery: root.highlightQuery
                         Layout.fillWidth: true
                         visible: slot.modelData.interpretation !== ""
                         text: slot.modelData.interpretation

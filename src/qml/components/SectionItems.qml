@@ -10,9 +10,22 @@ ColumnLayout {
     property real textSize: 14
     property int textWeight: Font.Bold
     property real lineHeight: 1.9
+    property string highlightQuery
+    // The y of the first marked word among the items, or -1; read once the items are laid out.
+    function firstHighlightY() {
+        for (let i = 0; i < slots.count; ++i) {
+            const slot = slots.itemAt(i)
+            if (slot && slot.item && slot.item.firstHighlightY !== undefined && slot.item.firstHighlightY >= 0)
+                return slot.y + slot.item.firstHighlightY
+            if (slot && slot.item && slot.item.hasHighlight)
+                return slot.y
+        }
+        return -1
+    }
     spacing: 0
 
     Repeater {
+        id: slots
         model: root.items
         delegate: Loader {
             id: slot
@@ -31,11 +44,13 @@ ColumnLayout {
                     pixelSize: root.textSize
                     weight: root.textWeight
                     lineHeight: root.lineHeight
+                    highlightQuery: root.highlightQuery
                 }
             }
             Component {
                 id: table
                 Item {
+                    readonly property bool hasHighlight: frame.hasHighlight
                     implicitHeight: frame.implicitHeight
                     TextTable {
                         id: frame
@@ -44,6 +59,7 @@ ColumnLayout {
                         height: implicitHeight
                         columns: slot.modelData.columns
                         cells: slot.modelData.cells
+                        highlightQuery: root.highlightQuery
                     }
                 }
             }
@@ -53,6 +69,7 @@ ColumnLayout {
                     pieces: slot.modelData.pieces
                     textColor: root.textColor
                     textSize: root.textSize
+                    highlightQuery: root.highlightQuery
                 }
             }
         }

@@ -9,6 +9,8 @@ import Solvane.Ui
 Page {
     id: page
     objectName: "conclusionScreen"
+    // The words of a search that opened the page, marked wherever they occur.
+    property string highlightQuery
     readonly property ConclusionScreenState conclusionState: conclusion
 
     ConclusionScreenState { id: conclusion }
@@ -75,6 +77,7 @@ Page {
             textSize: 14
             textColor: "#444444"
             lineHeight: 1.8
+            highlightQuery: page.highlightQuery
         }
 
         GradientCard {
@@ -188,6 +191,7 @@ Page {
                 StyledText {
                     width: parent.width
                     text: closing.modelData
+                    highlightQuery: page.highlightQuery
                     color: "white"
                     pixelSize: 13
                     lineHeight: 1.8

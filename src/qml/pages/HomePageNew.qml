@@ -29,7 +29,21 @@ Page {
         titleSize: 18
         subtitleSize: 11
         subtitleOpacity: 0.7
+        ToolButton {
+            objectName: "searchButton"
+            Accessible.name: "搜索手册"
+            ToolTip.visible: hovered
+            ToolTip.text: "搜索手册 (Ctrl+F)"
+            contentItem: Icon { name: "magnify"; color: "white"; size: 24 }
+            onClicked: page.open(Qt.resolvedUrl("SearchScreen.qml"), {})
+        }
     }
+
+    ContinueReadingState {
+        id: continueReading
+        onOpenRequested: (url, inputs) => page.open(Qt.resolvedUrl(url), inputs)
+    }
+    onVisibleChanged: if (visible) continueReading.refresh()
 
     // The page sits in a tab of the main screen; the main screen is what lies on the stack.
     function open(component, properties) {
@@ -76,6 +90,8 @@ Page {
                 currentStage: home.currentStage
                 streak: home.streak
                 verse: home.verse
+                continueTarget: continueReading.target
+                onContinueReading: continueReading.open()
             }
 
             Label {

@@ -9,6 +9,8 @@ import Solvane.Ui
 Page {
     id: page
     objectName: "prefaceScreen"
+    // The words of a search that opened the page, marked wherever they occur.
+    property string highlightQuery
     readonly property PrefaceScreenState prefaceState: preface
 
     PrefaceScreenState { id: preface }
@@ -84,6 +86,7 @@ Page {
             textSize: 14
             textColor: "#444444"
             lineHeight: 1.8
+            highlightQuery: page.highlightQuery
         }
 
         Repeater {
@@ -98,6 +101,7 @@ Page {
                 heading: modelData.title
                 accent: modelData.accent
                 text: modelData.content
+                highlightQuery: page.highlightQuery
             }
         }
     }
