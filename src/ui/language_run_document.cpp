@@ -3,6 +3,7 @@
 #include "reader/language_runs.h"
 #include "reader/search_fold.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTextDocument>
 
@@ -81,8 +82,8 @@ void LanguageRunDocument::setHighlightQuery(const QString &query)
     if (m_highlightQuery == query)
         return;
     m_highlightQuery = query;
-    rebuild();
     emit highlightChanged();
+    rebuild();
 }
 
 void LanguageRunDocument::setHighlightColor(const QColor &color)
@@ -90,8 +91,8 @@ void LanguageRunDocument::setHighlightColor(const QColor &color)
     if (m_highlightColor == color)
         return;
     m_highlightColor = color;
-    rebuild();
     emit highlightChanged();
+    rebuild();
 }
 
 void LanguageRunDocument::rebuild()
@@ -154,7 +155,12 @@ void LanguageRunDocument::insertRun(QTextCursor &cursor, QStringView run, const 
 // position per remaining character, so the matches are found in that same text.
 void LanguageRunDocument::markHighlights(QTextCursor &cursor)
 {
+    const int before = m_firstHighlight;
     m_firstHighlight = -1;
+    const auto reportChange = qScopeGuard([&] {
+        if (m_firstHighlight != before)
+            emit highlightChanged();
+    });
     const QStringList terms = reader::searchTerms(m_highlightQuery);
     if (terms.isEmpty())
         return;

@@ -22,6 +22,7 @@ class TestFindAndReadOn : public QObject
 private slots:
     void initTestCase();
     void searchOpensTheSectionAtTheMatch();
+    void prefaceOpensAtTheMatch();
     void noMatchAndRecentSearches();
     void searchIsOpenedFromTheHomeBarAndCtrlF();
     void textSizeKeysAndRestart();
@@ -125,6 +126,33 @@ void TestFindAndReadOn::searchOpensTheSectionAtTheMatch()
     QVERIFY(table->property("hasHighlight").toBool());
     // The search was remembered.
     QCOMPARE(state->recentSearches().value(0), u"另一个房间"_qs);
+}
+
+void TestFindAndReadOn::prefaceOpensAtTheMatch()
+{
+    TestPlatform platform;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = loadActive(engine, "SearchScreen", {{"initialQuery", u"同一条路"_qs}});
+    QVERIFY(window);
+    SearchPageState *state = searchState(window);
+    QTRY_VERIFY(state->hitCount() > 0);
+    QCOMPARE(text(window, "searchHitTitle"), u"前言"_qs); // the preface comes first
+    click(window, find(window, "searchHit"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("prefaceScreen"));
+    QVERIFY(settled(window));
+    // Its last card is scrolled into the window, the words marked in it.
+    QQuickItem *body = find(window, "prefaceBody");
+    QTRY_VERIFY(body->property("contentY").toReal() > 0);
+    auto *content = body->property("contentItem").value<QQuickItem *>();
+    qreal marked = -1;
+    for (QQuickItem *styled : findItems(body, "styledText")) {
+        QVariant y;
+        if (marked < 0 && QMetaObject::invokeMethod(styled, "highlightY", Q_RETURN_ARG(QVariant, y)) && y.toReal() >= 0)
+            marked = styled->mapToItem(content, QPointF(0, y.toReal())).y();
+    }
+    QVERIFY(marked >= 0);
+    const qreal inView = marked - body->property("contentY").toReal();
+    QVERIFY2(inView >= 0 && inView < body->height(), qPrintable(QString::number(inView)));
 }
 
 void TestFindAndReadOn::noMatchAndRecentSearches()

@@ -10,11 +10,12 @@ ColumnLayout {
     property color textColor: "#3A2A1A"
     property real textSize: 14
     property string highlightQuery
-    readonly property real firstHighlightY: {
+    function highlightY() {
         for (let i = 0; i < pieceSlots.count; ++i) {
             const slot = pieceSlots.itemAt(i)
-            if (slot && slot.item && slot.item.firstHighlightY >= 0)
-                return slot.y + slot.item.firstHighlightY
+            const y = slot && slot.item ? slot.item.highlightY() : -1
+            if (y >= 0)
+                return slot.y + y
         }
         return -1
     }
@@ -47,9 +48,14 @@ ColumnLayout {
                 ColumnLayout {
                     objectName: "lampVerse"
                     spacing: 4
-                    readonly property real firstHighlightY: reference.firstHighlightY >= 0 ? reference.firstHighlightY
-                        : verseText.firstHighlightY >= 0 ? verseText.y + verseText.firstHighlightY
-                        : interpretation.firstHighlightY >= 0 ? interpretation.y + interpretation.firstHighlightY : -1
+                    function highlightY() {
+                        for (const text of [reference, verseText, interpretation]) {
+                            const y = text.visible ? text.highlightY() : -1
+                            if (y >= 0)
+                                return text.y + y
+                        }
+                        return -1
+                    }
                     StyledText {
                         id: reference
                         objectName: "lampReference"

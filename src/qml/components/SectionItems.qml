@@ -11,14 +11,13 @@ ColumnLayout {
     property int textWeight: Font.Bold
     property real lineHeight: 1.9
     property string highlightQuery
-    // The y of the first marked word among the items, or -1; read once the items are laid out.
-    function firstHighlightY() {
+    // The y of the first marked word among the items, or -1; asked once the items are laid out.
+    function highlightY() {
         for (let i = 0; i < slots.count; ++i) {
             const slot = slots.itemAt(i)
-            if (slot && slot.item && slot.item.firstHighlightY !== undefined && slot.item.firstHighlightY >= 0)
-                return slot.y + slot.item.firstHighlightY
-            if (slot && slot.item && slot.item.hasHighlight)
-                return slot.y
+            const y = slot && slot.item ? slot.item.highlightY() : -1
+            if (y >= 0)
+                return slot.y + y
         }
         return -1
     }
@@ -50,7 +49,7 @@ ColumnLayout {
             Component {
                 id: table
                 Item {
-                    readonly property bool hasHighlight: frame.hasHighlight
+                    function highlightY() { return frame.hasHighlight ? 0 : -1 }
                     implicitHeight: frame.implicitHeight
                     TextTable {
                         id: frame

@@ -15,9 +15,12 @@ Item {
     property bool italic: false
     property real lineHeight: 1.0
     property string highlightQuery
-    // Where the first marked word sits, in this item's coordinates; -1 without one.
-    readonly property real firstHighlightY: runs.firstHighlight < 0 ? -1
-        : edit.positionToRectangle(runs.firstHighlight).y
+    readonly property bool hasHighlight: runs.firstHighlight >= 0
+
+    // Where the first marked word sits, in this item's coordinates, as laid out now; -1 without one.
+    function highlightY() {
+        return runs.firstHighlight < 0 ? -1 : edit.positionToRectangle(runs.firstHighlight).y
+    }
     property int horizontalAlignment: TextEdit.AlignLeft
     readonly property alias selectedText: edit.selectedText
     readonly property alias textDocument: edit.textDocument

@@ -33,6 +33,7 @@ Page {
     }
 
     ReadingColumn {
+        id: body
         objectName: "conclusionBody"
         anchors.fill: parent
         visible: !conclusion.loading
@@ -199,5 +200,11 @@ Page {
                 }
             }
         }
+    }
+
+    // A search opened the page: to its first marked word once the text is laid out.
+    PagePlacer {
+        flickable: body
+        target: () => page.highlightQuery === "" ? -1 : Math.max(-1, body.firstMarkedY() - 120)
     }
 }

@@ -42,6 +42,7 @@ Page {
     }
 
     ReadingColumn {
+        id: body
         objectName: "prefaceBody"
         anchors.fill: parent
         visible: !preface.loading && !preface.failed
@@ -104,5 +105,11 @@ Page {
                 highlightQuery: page.highlightQuery
             }
         }
+    }
+
+    // A search opened the page: to its first marked word once the text is laid out.
+    PagePlacer {
+        flickable: body
+        target: () => page.highlightQuery === "" ? -1 : Math.max(-1, body.firstMarkedY() - 120)
     }
 }

@@ -45,12 +45,12 @@ Page {
             const card = cards.itemAt(page.focusCard)
             if (!card)
                 return -1
-            const inner = card.bodyItem && card.bodyItem.firstHighlightY() >= 0
-                ? card.bodyY + card.bodyItem.firstHighlightY() : 48
+            const marked = card.bodyItem ? card.bodyItem.highlightY() : -1
+            const inner = marked >= 0 ? card.bodyY + marked : 48
             return Math.max(0, cardList.y + card.y + inner - margin)
         }
         if (page.highlightQuery !== "" && items) {
-            const y = items.firstHighlightY()
+            const y = items.highlightY()
             return y < 0 ? -1 : Math.max(0, itemsTop + y - margin)
         }
         return pageState.restoreOffset
