@@ -35,25 +35,15 @@ Page {
             ToolTip.visible: hovered
             ToolTip.text: "搜索手册 (Ctrl+F)"
             contentItem: Icon { name: "magnify"; color: "white"; size: 24 }
-            onClicked: page.open(Qt.resolvedUrl("SearchScreen.qml"), {})
+            onClicked: Navigator.push(Qt.resolvedUrl("SearchScreen.qml"), {})
         }
     }
 
     ContinueReadingState {
         id: continueReading
-        onOpenRequested: (url, inputs) => page.open(Qt.resolvedUrl(url), inputs)
+        onOpenRequested: (url, inputs) => Navigator.push(Qt.resolvedUrl(url), inputs)
     }
     onVisibleChanged: if (visible) continueReading.refresh()
-
-    // The page sits in a tab of the main screen; the main screen is what lies on the stack.
-    function open(component, properties) {
-        for (let item = page; item; item = item.parent) {
-            if (item.StackView.view) {
-                item.StackView.view.push(component, properties)
-                return
-            }
-        }
-    }
     Component { id: prefacePage; PrefaceScreen {} }
     Component { id: conclusionPage; ConclusionScreen {} }
 
@@ -124,7 +114,7 @@ Page {
                 padding: 24
                 clickable: true
                 Accessible.name: "前言：在地上，慢慢长成"
-                onClicked: page.open(prefacePage, {})
+                onClicked: Navigator.push(prefacePage, {})
 
                 ColumnLayout {
                     width: parent.width
@@ -203,7 +193,7 @@ Page {
                         meta: model.meta
                         colorFrom: model.colorFrom
                         colorTo: model.colorTo
-                        onClicked: page.open(Qt.resolvedUrl("StageDetailScreenNew.qml"),
+                        onClicked: Navigator.push(Qt.resolvedUrl("StageDetailScreenNew.qml"),
                                              {stageId: model.stageId, stage: model.entry})
                     }
                 }
@@ -221,7 +211,7 @@ Page {
                 padding: 24
                 clickable: true
                 Accessible.name: "全书结语：在地上，一程一里，慢慢前行"
-                onClicked: page.open(conclusionPage, {})
+                onClicked: Navigator.push(conclusionPage, {})
 
                 ColumnLayout {
                     width: parent.width

@@ -19,20 +19,17 @@ Page {
         field.forceActiveFocus()
         field.selectAll()
     }
-    function open(url, inputs) {
-        page.StackView.view.push(Qt.resolvedUrl(url), inputs)
-    }
 
     SearchPageState {
         id: search
         highlightColor: Theme.searchHighlight
-        onOpenRequested: (url, inputs) => page.open(url, inputs)
+        onOpenRequested: (url, inputs) => Navigator.push(Qt.resolvedUrl(url), inputs)
     }
 
     header: AppBar {
         title: "搜索手册"
         showBack: true
-        onBack: page.StackView.view.pop()
+        onBack: Navigator.pop()
     }
 
     ColumnLayout {

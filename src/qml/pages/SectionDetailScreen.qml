@@ -31,10 +31,7 @@ Page {
     }
 
     function close() {
-        page.StackView.view.pop()
-    }
-    function open(url, inputs) {
-        page.StackView.view.push(Qt.resolvedUrl(url), inputs)
+        Navigator.pop()
     }
 
     // Where the page opens: at the search result's first marked word (in its card,
@@ -293,7 +290,7 @@ Page {
                         visible: pageState.readOn.label !== undefined
                         label: pageState.readOn.label || ""
                         target: pageState.readOn.title || ""
-                        onClicked: page.open(pageState.readOn.url, pageState.readOn.inputs)
+                        onClicked: Navigator.push(Qt.resolvedUrl(pageState.readOn.url), pageState.readOn.inputs)
                     }
                 }
             }
@@ -380,7 +377,7 @@ Page {
                     visible: pageState.readOn.label !== undefined
                     label: pageState.readOn.label || ""
                     target: pageState.readOn.title || ""
-                    onClicked: page.open(pageState.readOn.url, pageState.readOn.inputs)
+                    onClicked: Navigator.push(Qt.resolvedUrl(pageState.readOn.url), pageState.readOn.inputs)
                 }
             }
             CollapsingHeader {
