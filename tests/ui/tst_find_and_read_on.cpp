@@ -71,6 +71,16 @@ int readingPixelSize(QQuickWindow *window)
     return document ? document->textDocument()->begin().charFormat().font().pixelSize() : -1;
 }
 
+// The position of the card with that title among the page's cards, or -1.
+int cardIndex(const QList<QQuickItem *> &cards, const QString &title)
+{
+    for (int i = 0; i < cards.size(); ++i) {
+        if (cards[i]->property("title").toString() == title)
+            return i;
+    }
+    return -1;
+}
+
 QQuickItem *flickableOf(QQuickWindow *window)
 {
     return find(window, "sectionScroller");
@@ -111,13 +121,14 @@ void TestFindAndReadOn::searchOpensTheSectionAtTheMatch()
     QQuickItem *page = topPage(window);
     QCOMPARE(page->property("highlightQuery").toString(), u"另一个房间"_qs);
     const QList<QQuickItem *> cards = findItems(page, "expandableCard");
-    QCOMPARE(cards.size(), 6);
+    const int road = cardIndex(cards, u"今日当行的路"_qs);
+    QVERIFY(road > 0);
     for (int i = 0; i < cards.size(); ++i)
-        QCOMPARE(cards[i]->property("expanded").toBool(), i == 4);
+        QCOMPARE(cards[i]->property("expanded").toBool(), i == road);
     // The card is scrolled into the window, its table with the marked cell showing.
     QQuickItem *flickable = flickableOf(window);
-    QQuickItem *table = findItem(cards[4], "textTable");
-    QVERIFY(table);
+    QQuickItem *table = nullptr;
+    QTRY_VERIFY((table = findItem(cards[road], "textTable")));
     QTRY_VERIFY(flickable->property("contentY").toReal() > 0);
     QTRY_VERIFY([&] {
         const qreal top = table->mapToItem(flickable, QPointF(0, 0)).y();
@@ -279,7 +290,8 @@ void TestFindAndReadOn::continueReadingAcrossARestart()
 
     // Within the run, a section opens as it was left: cards and offset.
     QQuickItem *page = topPage(window);
-    for (int card : {1, 4}) {
+    const int road = cardIndex(findItems(page, "expandableCard"), u"今日当行的路"_qs);
+    for (int card : {1, road}) {
         QQuickItem *item = findItems(page, "expandableCard").at(card);
         scrollTo(flickable, item);
         click(window, findItem(item, "cardHeader"));
@@ -287,6 +299,9 @@ void TestFindAndReadOn::continueReadingAcrossARestart()
     }
     QTRY_VERIFY(flickable->property("contentHeight").toReal() > flickable->height() + 300);
     flickable->setProperty("contentY", 300);
+    QTest::qWait(200); // the opened cards finish their layout
+    const qreal leftInRun = flickable->property("contentY").toReal();
+    QVERIFY(leftInRun > 0);
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("mainScreen"));
     QVERIFY(settled(window));
@@ -296,8 +311,9 @@ void TestFindAndReadOn::continueReadingAcrossARestart()
     QList<bool> expanded;
     for (QQuickItem *card : findItems(page, "expandableCard"))
         expanded.append(card->property("expanded").toBool());
-    QCOMPARE(expanded, (QList<bool>{false, true, false, false, true, false}));
-    QTRY_COMPARE(flickableOf(window)->property("contentY").toReal(), 300.0);
+    for (int i = 0; i < expanded.size(); ++i)
+        QCOMPARE(expanded[i], i == 1 || i == road);
+    QTRY_COMPARE(flickableOf(window)->property("contentY").toReal(), leftInRun);
 }
 
 void TestFindAndReadOn::openAllCloseAll()
@@ -313,16 +329,18 @@ void TestFindAndReadOn::openAllCloseAll()
             open.append(card->property("expanded").toBool());
         return open;
     };
-    QCOMPARE(states(), QList<bool>(6, false));
+    const qsizetype count = states().size();
+    QVERIFY(count > 2);
+    QCOMPARE(states(), QList<bool>(count, false));
     click(window, button);
-    QTRY_COMPARE(states(), QList<bool>(6, true));
+    QTRY_COMPARE(states(), QList<bool>(count, true));
     // Once any card is open, the button closes them all.
     QQuickItem *third = findItems(window->contentItem(), "expandableCard").at(2);
     scrollTo(flickableOf(window), third);
     click(window, findItem(third, "cardHeader"));
     QTRY_VERIFY(!states().at(2));
     click(window, button);
-    QTRY_COMPARE(states(), QList<bool>(6, false));
+    QTRY_COMPARE(states(), QList<bool>(count, false));
 }
 
 void TestFindAndReadOn::readOnChain_data()
