@@ -45,6 +45,7 @@ private slots:
     void whatAReplyMayBringIsBounded();
     void anExpiredTokenIsRenewedOnce_data();
     void anExpiredTokenIsRenewedOnce();
+    void textSizeReachesTheOtherDevice();
 };
 
 namespace {
@@ -512,6 +513,25 @@ void TestSyncService::twoDevicesEndWithBothMarks()
     // Each device kept its own sync device id and its own login.
     QVERIFY(phone.preferences().string("device_id") != laptop.preferences().string("device_id"));
     QVERIFY(phone.secrets().values.value("auth_token") != laptop.secrets().values.value("auth_token"));
+}
+
+void TestSyncService::textSizeReachesTheOtherDevice()
+{
+    MergingServer server;
+    TestPlatform phone;
+    TestPlatform laptop;
+    for (TestPlatform *device : {&phone, &laptop})
+        device->preferences().setString("api_base_url", server.http.origin());
+    // One start of the program; the first start of each device only logs it in.
+    const auto start = [](TestPlatform &device) {
+        Platform::install(&device.platform());
+        QCoro::waitFor(StartupTasks::syncSequence());
+        QCoro::waitFor(StartupTasks::refreshLogin());
+    };
+    phone.preferences().setReal("settings_text_scale", 1.35);
+    for (TestPlatform *device : {&phone, &phone, &laptop, &laptop})
+        start(*device);
+    QCOMPARE(laptop.preferences().value("settings_text_scale"), QVariant(1.35));
 }
 
 void TestSyncService::theLaterChangeWinsWhicheverDeviceSyncsLast()

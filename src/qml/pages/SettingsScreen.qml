@@ -75,6 +75,15 @@ Page {
             ElevatedCard {
                 Layout.fillWidth: true
                 padding: 0
+                TextSizeRow {
+                    objectName: "textSizeRow"
+                    width: parent.width
+                }
+            }
+
+            ElevatedCard {
+                Layout.fillWidth: true
+                padding: 0
                 ColumnLayout {
                     width: parent.width
                     spacing: 0
