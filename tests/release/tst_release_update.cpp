@@ -191,9 +191,9 @@ UpdateInfo TestReleaseUpdate::offerFromTestServer()
 void TestReleaseUpdate::archiveUpdatesAnInstallation()
 {
     QVERIFY(installOldVersion());
-    // The old program: still running for three seconds after the hand-over.
+    // The old program: runs until the test ends it.
     QProcess oldProgram;
-    oldProgram.start("sleep", {"3"});
+    oldProgram.start("sleep", {"120"});
     QVERIFY(oldProgram.waitForStarted());
     UpdateSetup setup{oldProgram.processId(), {}};
 
@@ -224,9 +224,10 @@ void TestReleaseUpdate::archiveUpdatesAnInstallation()
     QCOMPARE(outcome, (UpdateService::Outcome{true, "正在更新，请稍候..."}));
 
     // Nothing is replaced while the old program runs.
-    QTest::qWait(1000);
-    QCOMPARE(oldProgram.state(), QProcess::Running);
+    QTest::qWait(1500);
     QCOMPARE(readFile(installDir() + kPreface), kSpoiltPreface);
+    QVERIFY(!QFile::exists(report));
+    oldProgram.terminate();
     QVERIFY(oldProgram.waitForFinished(10000));
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report), 90000);

@@ -162,9 +162,9 @@ void TestUpdateInstall::updaterReplacesTheInstallation()
 
 void TestUpdateInstall::updaterWaitsForTheOldProgram()
 {
-    // The "old program": a process that ends three seconds from now.
+    // The "old program": runs until the test ends it.
     QProcess oldProgram;
-    oldProgram.start("sleep", {"3"});
+    oldProgram.start("sleep", {"120"});
     QVERIFY(oldProgram.waitForStarted());
     m_platform.reset();
     m_platform = std::make_unique<InstallationPlatform>(m_dir->path(), UpdateSetup{oldProgram.processId(), {}});
@@ -175,9 +175,9 @@ void TestUpdateInstall::updaterWaitsForTheOldProgram()
 
     QCOMPARE(UpdateService::applyUpdate(archivePath, digest), (UpdateService::Outcome{true, "正在更新，请稍候..."}));
     QTest::qWait(1500);
-    QCOMPARE(oldProgram.state(), QProcess::Running);
     QCOMPARE(readText("VERSION"), QString("1"));
     QCOMPARE(readText("started"), QString());
+    oldProgram.terminate();
     QVERIFY(oldProgram.waitForFinished(5000));
     QTRY_COMPARE_WITH_TIMEOUT(readText("started"), QString("v2"), 15000);
     QCOMPARE(readText("VERSION"), QString("2"));
