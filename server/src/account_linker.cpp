@@ -27,7 +27,9 @@ QList<qint64> AccountLinker::accountsOf(const QStringList &deviceIds)
     QList<qint64> accounts;
     QStringList unknown;
     for (const QString &deviceId : deviceIds) {
-        QSqlQuery query = m_db.exec(QStringLiteral("SELECT account_id FROM devices WHERE device_id = ?"), {deviceId});
+        // A device is named by its identity or by the hash that the devices command lists.
+        QSqlQuery query = m_db.exec(QStringLiteral("SELECT account_id FROM devices WHERE device_id IN (?, ?)"),
+                                    {m_db.deviceHash(deviceId), deviceId});
         if (query.next())
             accounts << query.value(0).toLongLong();
         else

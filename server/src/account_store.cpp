@@ -5,8 +5,9 @@
 
 AccountStore::AccountStore(Database &db, Clock clock) : m_db(db), m_clock(std::move(clock)) {}
 
-Login AccountStore::login(const QString &deviceId)
+Login AccountStore::login(const QString &clearDeviceId)
 {
+    const QString deviceId = m_db.deviceHash(clearDeviceId);
     return m_db.write([&] {
         const qint64 now = m_clock();
         accountOf(deviceId, now);

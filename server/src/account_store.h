@@ -13,12 +13,12 @@ class Database;
 struct Identity
 {
     qint64 accountId = 0;
-    QString deviceId;
+    QString deviceId; // as stored: the keyed hash of the identity the device sent
 };
 
 struct DeviceRecord
 {
-    QString deviceId;
+    QString deviceId; // the keyed hash
     qint64 accountId = 0;
     qint64 lastLoginMs = 0;
 };
@@ -37,13 +37,13 @@ public:
 
     // The first login of a device creates its account; every login issues a fresh token.
     // Earlier tokens stay valid until they expire: two logins of one device may overlap.
-    Login login(const QString &deviceId);
+    Login login(const QString &clearDeviceId);
 
     // None for an unknown or expired token.
     std::optional<Identity> authenticate(const QString &token);
 
-    // The devices that logged in last, newest first: how an administrator finds the
-    // identities of a reader's devices before linking them.
+    // The devices that logged in last, newest first: how an administrator finds a reader's
+    // devices (by the hash prefix the request log shows) before linking them.
     QList<DeviceRecord> recentDevices(int limit);
 
 private:

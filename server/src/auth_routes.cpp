@@ -1,5 +1,6 @@
 #include "routes.h"
 
+#include "database.h"
 #include "http_reply.h"
 #include "json_input.h"
 #include "request_log.h"
@@ -19,7 +20,7 @@ void login(const httplib::Request &req, httplib::Response &res, ServerContext &c
                                : std::nullopt;
     if (!deviceId)
         return HttpReply::error(res, 400, error);
-    RequestLog::noteDevice(*deviceId);
+    RequestLog::noteDevice(context.db.deviceHash(*deviceId)); // as token requests show it
     const Login login = context.accounts.login(*deviceId);
     HttpReply::json(res, {{QStringLiteral("token"), login.token},
                           {QStringLiteral("expires_at"),

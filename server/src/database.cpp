@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "device_ids_at_rest.h"
 #include "migrations.h"
 
 #include <QAtomicInteger>
@@ -84,7 +85,10 @@ void Database::recoverConnection()
 void Database::open()
 {
     connection();
-    write([this] { Migrations::apply(*this); });
+    write([this] {
+        Migrations::apply(*this);
+        DeviceIdsAtRest::adopt(*this, m_deviceKey);
+    });
 }
 
 QSqlDatabase Database::connection()

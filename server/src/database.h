@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database_config.h"
+#include "device_key.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -36,6 +37,12 @@ public:
     const DatabaseConfig &config() const { return m_config; }
     bool isPostgres() const { return m_config.kind == DatabaseConfig::Kind::Postgres; }
 
+    // The key device identities are stored under; before open(). Without one a key for
+    // this process only is used.
+    void setDeviceKey(const DeviceKey &key) { m_deviceKey = key; }
+    // How a device identity is kept and looked up in the database.
+    QString deviceHash(const QString &deviceId) const { return m_deviceKey.hash(deviceId); }
+
     // Opens the calling thread's connection (once) and brings the schema up to date.
     void open();
 
@@ -63,6 +70,7 @@ private:
 
     DatabaseConfig m_config;
     QString m_prefix;
+    DeviceKey m_deviceKey = DeviceKey::random();
 };
 
 template <typename Work>

@@ -1,16 +1,28 @@
 #include "http_service.h"
 
+#include "client_guard.h"
 #include "database.h"
+#include "guarded_server.h"
 #include "http_reply.h"
 #include "request_log.h"
 #include "routes.h"
 #include "server_context.h"
 
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr time_t ioTimeoutSeconds = 10;
+ConnectionLimits limitsFrom(const ServerSettings &settings)
+{
+    ConnectionLimits limits;
+    limits.bodyBytes = size_t(settings.maxBodyBytes);
+    // Behind a proxy every connection comes from the proxy, which limits clients itself.
+    limits.connectionsPerAddress = settings.behindProxy ? 0 : settings.maxConnectionsPerAddress;
+    limits.connections = settings.maxConnections;
+    return limits;
+}
 
 QString describeException(std::exception_ptr exception)
 {
@@ -36,9 +48,18 @@ QString statusText(int status)
 
 } // namespace
 
-HttpService::HttpService(ServerContext &context) : m_context(context) {}
+HttpService::HttpService(ServerContext &context)
+    : m_context(context),
+      m_guard(std::make_unique<ClientGuard>(limitsFrom(context.settings), context.settings.behindProxy)),
+      m_stopEvent(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
 
-HttpService::~HttpService() = default;
+HttpService::~HttpService()
+{
+    m_server.reset();
+    ::close(m_stopEvent);
+}
 
 std::unique_ptr<httplib::Server> HttpService::createServer(QString *error)
 {
@@ -48,9 +69,9 @@ std::unique_ptr<httplib::Server> HttpService::createServer(QString *error)
         return nullptr;
     }
     if (settings.tlsCertFile.isEmpty())
-        return std::make_unique<httplib::Server>();
-    auto server = std::make_unique<httplib::SSLServer>(settings.tlsCertFile.toLocal8Bit().constData(),
-                                                       settings.tlsKeyFile.toLocal8Bit().constData());
+        return std::make_unique<GuardedServer<httplib::Server>>(*m_guard, m_stopEvent);
+    auto server = std::make_unique<GuardedServer<httplib::SSLServer>>(*m_guard, m_stopEvent, settings.tlsCertFile.toLocal8Bit().constData(),
+                                                                      settings.tlsKeyFile.toLocal8Bit().constData());
     if (!server->is_valid()) {
         *error = QStringLiteral("cannot load the TLS certificate or key");
         return nullptr;
@@ -83,17 +104,12 @@ void HttpService::configure()
 {
     httplib::Server &server = *m_server;
     const ServerSettings &settings = m_context.settings;
-    const int threads = std::max(2, settings.threads);
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    server.new_task_queue = [] { return new ConnectionThreads; };
     server.set_socket_options([this](socket_t socket) {
         httplib::default_socket_options(socket);
         m_socket = socket;
     });
     server.set_payload_max_length(size_t(settings.maxBodyBytes));
-    server.set_read_timeout(ioTimeoutSeconds);
-    server.set_write_timeout(ioTimeoutSeconds);
-    server.set_keep_alive_timeout(5);
-    server.set_keep_alive_max_count(100);
     server.set_tcp_nodelay(true);
 
     server.set_pre_routing_handler([](const httplib::Request &, httplib::Response &) {
@@ -141,11 +157,20 @@ QString HttpService::origin() const
 
 bool HttpService::run()
 {
-    return m_server->listen_after_bind();
+    // Request workers, each with its own database connection, handle requests read whole.
+    httplib::ThreadPool workers(size_t(std::max(2, m_context.settings.threads)));
+    m_guard->setWorkers(&workers);
+    const bool ok = m_server->listen_after_bind();
+    workers.shutdown();
+    m_guard->setWorkers(nullptr);
+    return ok;
 }
 
 void HttpService::stop()
 {
+    // Connections waiting for a request give up at once; answers in flight are finished.
+    const uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(m_stopEvent, &one, sizeof one);
     if (m_server)
         m_server->stop();
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class ClientGuard;
 struct ServerContext;
 
 // The HTTP (or HTTPS) front of the server: limits, routes, request log, health.
@@ -30,7 +31,9 @@ private:
     void health(httplib::Response &res);
 
     ServerContext &m_context;
+    std::unique_ptr<ClientGuard> m_guard;
     std::unique_ptr<httplib::Server> m_server;
+    int m_stopEvent;
     int m_socket = -1;
     int m_port = 0;
 };

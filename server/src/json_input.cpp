@@ -24,7 +24,8 @@ std::optional<QJsonObject> object(const std::string &body, QString *error)
 
 bool isPlainText(const QString &text, int maxLength)
 {
-    return !text.isEmpty() && text.size() <= maxLength
+    // A lone surrogate (from a \u escape) would be stored changed: refused like control characters.
+    return !text.isEmpty() && text.size() <= maxLength && text.isValidUtf16()
         && std::none_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 

@@ -9,6 +9,7 @@
 
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QDir>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -78,7 +79,14 @@ std::unique_ptr<Database> openDatabase(const QString &url, const QString &dataDi
         err() << "solvane-server: " << error << Qt::endl;
         return nullptr;
     }
+    // Kept beside the data, never in the database: see DeviceKey.
+    const auto deviceKey = DeviceKey::loadOrCreate(QDir(dataDir).filePath(QStringLiteral("device-id.key")), &error);
+    if (!deviceKey) {
+        err() << "solvane-server: " << error << Qt::endl;
+        return nullptr;
+    }
     auto db = std::make_unique<Database>(*config);
+    db->setDeviceKey(*deviceKey);
     try {
         db->open();
     } catch (const DatabaseError &failure) {
@@ -109,10 +117,18 @@ std::optional<ServerSettings> serveSettings(const QCommandLineParser &parser)
     const QString threads = setting(parser, QStringLiteral("threads"), "SOLVANE_THREADS", QString::number(settings.threads));
     const QString maxBody = setting(parser, QStringLiteral("max-body"), "SOLVANE_MAX_BODY_BYTES",
                                     QString::number(settings.maxBodyBytes));
-    if (!isNumber(port, 0) || port.toInt() > 65535 || !isNumber(threads, 2) || !isNumber(maxBody, 1024)) {
-        err() << "solvane-server: the port must be 0 to 65535, threads at least 2, the body limit at least 1024 bytes\n";
+    const QString connections = setting(parser, QStringLiteral("max-connections"), "SOLVANE_MAX_CONNECTIONS",
+                                        QString::number(settings.maxConnections));
+    const QString perAddress = setting(parser, QStringLiteral("max-connections-per-address"),
+                                       "SOLVANE_MAX_CONNECTIONS_PER_ADDRESS", QString::number(settings.maxConnectionsPerAddress));
+    if (!isNumber(port, 0) || port.toInt() > 65535 || !isNumber(threads, 2) || !isNumber(maxBody, 1024)
+        || !isNumber(connections, 1) || !isNumber(perAddress, 0)) {
+        err() << "solvane-server: the port must be 0 to 65535, threads at least 2, the body limit at least 1024 bytes,"
+                 " connections at least 1\n";
         return std::nullopt;
     }
+    settings.maxConnections = connections.toInt();
+    settings.maxConnectionsPerAddress = perAddress.toInt();
     settings.port = port.toInt();
     settings.threads = threads.toInt();
     settings.maxBodyBytes = maxBody.toLongLong();
@@ -166,7 +182,12 @@ int serve(const QStringList &arguments)
         {QStringLiteral("tls-key"), QStringLiteral("PEM private key (SOLVANE_TLS_KEY)."), QStringLiteral("FILE")},
         {QStringLiteral("behind-proxy"), QStringLiteral("Trust X-Forwarded-For from a reverse proxy (SOLVANE_BEHIND_PROXY=1).")},
         {QStringLiteral("dev-login"), QStringLiteral("Also answer /api/v1/auth/dev-login (SOLVANE_DEV_LOGIN=1).")},
-        {QStringLiteral("threads"), QStringLiteral("Request threads, one database connection each (SOLVANE_THREADS), default 64."), QStringLiteral("N")},
+        {QStringLiteral("threads"), QStringLiteral("Request workers, one database connection each (SOLVANE_THREADS), default 64."), QStringLiteral("N")},
+        {QStringLiteral("max-connections"), QStringLiteral("Open connections at once (SOLVANE_MAX_CONNECTIONS), default 1024."),
+         QStringLiteral("N")},
+        {QStringLiteral("max-connections-per-address"),
+         QStringLiteral("Open connections from one client address (SOLVANE_MAX_CONNECTIONS_PER_ADDRESS), default 32; 0: no limit."),
+         QStringLiteral("N")},
         {QStringLiteral("max-body"), QStringLiteral("Largest request body in bytes (SOLVANE_MAX_BODY_BYTES)."),
          QStringLiteral("BYTES")},
         {QStringLiteral("server-api-base"),

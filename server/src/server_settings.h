@@ -15,7 +15,9 @@ struct ServerSettings
     bool behindProxy = false;                           // SOLVANE_BEHIND_PROXY: trust X-Forwarded-For
     bool devLogin = false;                              // SOLVANE_DEV_LOGIN: answer /api/v1/auth/dev-login
     qint64 maxBodyBytes = 1 << 20;                      // SOLVANE_MAX_BODY_BYTES
-    int threads = 64;                                   // SOLVANE_THREADS
+    int threads = 64;                                   // SOLVANE_THREADS: request workers
+    int maxConnections = 1024;                          // SOLVANE_MAX_CONNECTIONS: open at once
+    int maxConnectionsPerAddress = 32;                  // SOLVANE_MAX_CONNECTIONS_PER_ADDRESS; 0: none
     QString serverApiBase;                              // SOLVANE_SERVER_API_BASE: moves clients there
 
     static QString defaultDataDir();

@@ -1,7 +1,6 @@
 #include "routes.h"
 
 #include "http_reply.h"
-#include "request_log.h"
 #include "server_context.h"
 
 #include <QFile>
@@ -39,8 +38,7 @@ void check(const httplib::Request &req, httplib::Response &res, ServerContext &c
     const auto versionCode = versionCodeFrom(req.get_param_value("version_code"));
     if (!ReleaseStore::isValidPlatform(platform) || !versionCode)
         return HttpReply::error(res, 400, QStringLiteral("\"platform\" and a numeric \"version_code\" are required"));
-    if (req.has_param("device_id"))
-        RequestLog::noteDevice(QString::fromStdString(req.get_param_value("device_id")));
+    // device_id is accepted and never logged: it logs a device in, so it is a secret.
     const UpdateOffer offer = context.releases.offer(platform, *versionCode);
     QJsonObject reply{{QStringLiteral("update_available"), offer.latest.has_value()},
                       {QStringLiteral("force"), offer.force}};

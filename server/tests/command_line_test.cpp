@@ -92,7 +92,9 @@ private slots:
 
         QString output;
         QCOMPARE(runCommand({"devices", "--data-dir", m_dir.path()}, &output), 0);
-        QVERIFY(output.contains("laptop-000-4000-8000-000000000002") && output.contains("phone-0000-4000-8000-000000000001"));
+        // Listed by their keyed hashes: the identities themselves are stored nowhere.
+        QCOMPARE(output.count("account"), 2);
+        QVERIFY(!output.contains("laptop-000") && !output.contains("phone-0000"));
         QCOMPARE(runCommand({"link", "--data-dir", m_dir.path(), "phone-0000-4000-8000-000000000001",
                              "laptop-000-4000-8000-000000000002"}, &output), 0);
         const ReadMap both{{"stage_01.1.1", 100}, {"stage_05.5.2", 200}};

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageAuthenticationCode>
 #include <QProcess>
 
 #include <sys/prctl.h>
@@ -195,8 +196,13 @@ private slots:
         QVERIFY(first && !second.isEmpty() && *first != second);
         QString devices;
         QCOMPARE(runServerCommand({"devices"}, &devices), 0);
+        // The server lists devices by the keyed hash of their identity, under its own key.
+        QFile key(m_serverDir.filePath("device-id.key"));
+        QVERIFY(key.open(QIODevice::ReadOnly));
         const QString identity = QCoro::waitFor(AccessService::getDeviceId());
-        QCOMPARE(devices.count(identity), 1);
+        const QByteArray hash = QMessageAuthenticationCode::hash(identity.toUtf8(), QByteArray::fromHex(key.readAll().trimmed()),
+                                                                 QCryptographicHash::Sha256).toHex();
+        QCOMPARE(devices.count(QString::fromLatin1(hash)), 1);
     }
 
     void publishedReleaseIsOfferedDownloadedVerifiedAndInstalled()

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <thread>
@@ -105,7 +106,7 @@ private slots:
         const auto two = m_accounts->authenticate(second.token);
         QVERIFY(one && two);
         QCOMPARE(one->accountId, two->accountId);
-        QCOMPARE(one->deviceId, QStringLiteral("device-a"));
+        QCOMPARE(one->deviceId, m_db->deviceHash(QStringLiteral("device-a")));
         QVERIFY(accountOf("device-b") != one->accountId);
         // Only digests are stored.
         QVERIFY(!m_db->exec("SELECT 1 FROM tokens WHERE token_hash = ?", {first.token}).next());
@@ -228,6 +229,39 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(LinkError, AccountLinker(*m_db, m_clock.clock()).link({"phone", "typo"}));
         QVERIFY_THROWS_EXCEPTION(LinkError, AccountLinker(*m_db, m_clock.clock()).link({"phone"}));
         QCOMPARE(accountOf("phone"), phone);
+    }
+
+    void deviceIdsAreKeptOnlyAsKeyedHashes()
+    {
+        // A database of an earlier version: an identity in the clear with a live token.
+        m_db->exec("DELETE FROM device_key");
+        QSqlQuery account = m_db->exec("INSERT INTO accounts (created_at) VALUES (1) RETURNING id");
+        QVERIFY(account.next());
+        const qint64 accountId = account.value(0).toLongLong();
+        account.finish(); // SQLite keeps the write lock until then
+        m_db->exec("INSERT INTO devices (device_id, account_id, created_at, last_login_at) VALUES ('legacy-phone', ?, 1, 1)", {accountId});
+        m_db->exec("INSERT INTO tokens (token_hash, device_id, expires_at) VALUES (?, 'legacy-phone', ?)",
+                   {Tokens::digest("legacy-token"), m_clock.clock()() + day});
+
+        const QString keyFile = m_dir->filePath("device-id.key");
+        QString error;
+        const auto key = DeviceKey::loadOrCreate(keyFile, &error);
+        QVERIFY2(key, qPrintable(error));
+        QCOMPARE(QFileInfo(keyFile).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser), 0);
+        QCOMPARE(DeviceKey::loadOrCreate(keyFile, &error)->hash("x"), key->hash("x")); // made once, then read
+        Database restarted(m_db->config());
+        restarted.setDeviceKey(*key);
+        restarted.open();
+        QVERIFY(!m_db->exec("SELECT 1 FROM devices WHERE device_id LIKE '%legacy%'").next());
+        AccountStore accounts(restarted, m_clock.clock());
+        QCOMPARE(accounts.authenticate("legacy-token")->accountId, accountId);
+        QCOMPARE(accounts.authenticate(accounts.login("legacy-phone").token)->accountId, accountId);
+
+        // Another key would turn every device into a stranger: refused, nothing changed.
+        Database otherKey(m_db->config());
+        otherKey.setDeviceKey(DeviceKey::random());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, otherKey.open());
+        QCOMPARE(accounts.authenticate("legacy-token")->accountId, accountId);
     }
 
     void publishKeepsTheArchiveWithItsDigest()

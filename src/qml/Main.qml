@@ -39,8 +39,7 @@ ApplicationWindow {
             if (!back)
                 return
             event.accepted = true
-            if (depth > 1)
-                pop()
+            Navigator.pop()
         }
         // The mouse's back button does the same. Above the pages, it takes that button
         // only, so every other click, the wheel and the cursor reach the page; an open
@@ -49,13 +48,15 @@ ApplicationWindow {
             anchors.fill: parent
             z: 1
             acceptedButtons: Qt.BackButton
-            onClicked: if (navigation.depth > 1) navigation.pop()
+            onClicked: Navigator.pop()
         }
+        // Every page opens and closes pages through the Navigator, which drives this stack.
         Component.onCompleted: {
+            Navigator.stack = navigation
             if (window.startPage === "")
-                push(splashGate)
+                Navigator.push(splashGate)
             else
-                push(Qt.resolvedUrl(window.startPage + ".qml"), window.startProperties)
+                Navigator.push(Qt.resolvedUrl(window.startPage + ".qml"), window.startProperties)
         }
     }
     Component { id: splashGate; SplashGate {} }

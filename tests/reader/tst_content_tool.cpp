@@ -69,6 +69,7 @@ private slots:
     void runs();
     void stageWithEntry();
     void indexesFromTheStageFiles();
+    void lampsOfStopovers();
     void checkAcceptsGoodContent();
     void checkReportsProblems_data();
     void checkReportsProblems();
@@ -192,6 +193,21 @@ void TestContentTool::indexesFromTheStageFiles()
     const QByteArray stages = runTool({u"stages-index"_qs, m_dir + u"/data"}).out; // the data folder works too
     QCOMPARE(stages, utf8(u"{\n  \"stages\": {\n    \"stage_01\": {\n      \"title\": \"起初｜源头\",\n      \"theme\": \"呼召\"\n    },\n"
                           u"    \"stage_02\": {\n      \"title\": \"同行\",\n      \"theme\": \"\"\n    }\n  }\n}\n"_qs));
+}
+
+// A stopover page shows no cards, so its lamps are not served; a stopover found
+// only by its title opens as an ordinary section, so its lamps are.
+void TestContentTool::lampsOfStopovers()
+{
+    writeContent();
+    writeFile(m_dir + u"/data/stage_01.json",
+              jsonBytes({{u"sections"_qs, QJsonArray{sectionObject(u"zhu"_qs, u"停"_qs, u"💡 路上的灯\n📖 经 1:9 “不发”"_qs)}}}));
+    writeFile(m_dir + u"/data/stage_02.json",
+              jsonBytes({{u"sections"_qs, QJsonArray{sectionObject(u"2.1"_qs, u"丙"_qs, u"🌊 井边叩问\n问"_qs),
+                                                      sectionObject(u"2.9"_qs, u"驻足·回望"_qs, u"💡 路上的灯\n📖 经 2:9 “发”"_qs)}}}));
+    const QJsonArray lamps = QJsonDocument::fromJson(runTool({u"lamps"_qs, m_dir}).out).object()[u"lamps"].toArray();
+    QCOMPARE(lamps, (QJsonArray{QJsonObject{{u"stage"_qs, u"stage_02"_qs}, {u"section"_qs, u"2.9"_qs}, {u"ref"_qs, u"经 2:9"_qs},
+                                            {u"text"_qs, u"发"_qs}, {u"interp"_qs, u""_qs}}}));
 }
 
 void TestContentTool::checkAcceptsGoodContent()

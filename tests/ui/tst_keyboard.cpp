@@ -96,7 +96,10 @@ QVariantMap devotionalEntry()
             {"explanation", "跟从祂的，就不在黑暗里走，必要得着生命的光。"}};
 }
 
-const QVariantMap kStage{{"stageId", "stage_01"}, {"stage", QVariantMap()}};
+// The sample's first stage with its index entry, as the home page opens it.
+const QVariantMap kStage{{"stageId", "stage_01"},
+                         {"stage", QVariantMap{{"stage_persp", "工作源自创造主起初的托付，它的意义早于一切成败。"},
+                                               {"intro", "回到创世记的起初：神亲手作工，又把修理看守园子的责任交在人手里。"}}}};
 
 } // namespace
 

@@ -44,7 +44,7 @@ namespace {
 
 const QString kShort = QStringLiteral("🔦核心视角\n短短一句。");
 
-// Sample section 8.2: every heading but 🌊, a verse with Greek and a table.
+// Sample section 8.2: every kind of card, a verse with Greek and a table.
 const QString kStage = QStringLiteral("stage_08");
 const QString kSection = QStringLiteral("8.2");
 
@@ -236,8 +236,8 @@ void TestSectionScreen::everyCardKindCollapsedThenExpanded()
         titles.append(card->property("icon").toString() + card->property("title").toString());
         QVERIFY(!card->property("expanded").toBool());
     }
-    QCOMPARE(titles, (QStringList{"🔦核心视角", "💡路上的灯", "🚶同是路人", "👣过来人的脚印", "🗺今日当行的路",
-                                  "⚠️行者须知"}));
+    QCOMPARE(titles, (QStringList{"🔦核心视角", "💡路上的灯", "🚶同是路人", "👣过来人的脚印", "🌊井边叩问",
+                                  "🗺今日当行的路", "⚠️行者须知"}));
     QVERIFY(findItems(window->contentItem(), "styledText").isEmpty()); // bodies are made when opened
 
     click(window, findItem(cards.first(), "cardHeader"));
@@ -253,7 +253,7 @@ void TestSectionScreen::everyCardKindCollapsedThenExpanded()
     QVERIFY(text(window, "lampInterpretation").startsWith(u"【解读】"_qs));
     QVERIFY(findItem(lamp, "lampVerse"));
 
-    QQuickItem *table = findItem(cards.at(4), "textTable");
+    QQuickItem *table = findItem(cards.at(5), "textTable");
     QVERIFY(table);
     QCOMPARE(table->property("columns").toInt(), 4);
     QCOMPARE(table->property("cells").toList().first().toMap().value("text").toString(), u"时间段"_qs);

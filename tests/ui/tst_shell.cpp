@@ -27,6 +27,8 @@ private slots:
     void gateEntersOnceAndForGood();
     void gateAdvancesByItself();
     void reChosenTabIsANewPage();
+    void controlsInsideATabOpenTheirPage_data();
+    void controlsInsideATabOpenTheirPage();
 
 private:
     QQuickWindow *load(QQmlApplicationEngine &engine, const QString &startPage);
@@ -194,6 +196,43 @@ void TestShell::reChosenTabIsANewPage()
     QTRY_COMPARE(tabPage(window)->objectName(), QString("homePage"));
     clickTab(window, 2);
     QTRY_COMPARE(tabPage(window)->objectName(), QString("profilePage"));
+}
+
+// A tab's page is not on the navigation stack itself; what it opens must still open,
+// and the page's back button must lead back to the tabs.
+void TestShell::controlsInsideATabOpenTheirPage_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("home: preface") << 0 << "prefaceCard" << "prefaceScreen";
+    QTest::newRow("lamps: today's card") << 1 << "todayCard" << "devotionalDetailScreen";
+    QTest::newRow("profile: gear") << 2 << "settingsButton" << "settingsScreen";
+    QTest::newRow("profile: prayers") << 2 << "prayerRow" << "prayerScreen";
+}
+
+void TestShell::controlsInsideATabOpenTheirPage()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, control);
+    QFETCH(QString, opened);
+    TestPlatform platform;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = load(engine, "MainScreen");
+    QVERIFY(window);
+    clickTab(window, tab);
+    QQuickItem *button = nullptr;
+    QTRY_VERIFY((button = findItem(window->contentItem(), control)) && button->isVisible()
+                && button->width() > 0);
+    QObject *navigation = window->findChild<QObject *>("navigation");
+    QTRY_VERIFY(!navigation->property("busy").toBool());
+    QMetaObject::invokeMethod(button, "clicked");
+    QTRY_COMPARE(navigation->property("depth").toInt(), 2);
+    auto *top = navigation->property("currentItem").value<QQuickItem *>();
+    QCOMPARE(top->objectName(), opened);
+    QTRY_VERIFY(!navigation->property("busy").toBool());
+    QMetaObject::invokeMethod(findItem(top, "backButton"), "clicked");
+    QTRY_COMPARE(navigation->property("depth").toInt(), 1);
 }
 
 QTEST_MAIN(TestShell)

@@ -213,9 +213,9 @@ void TestStageScreen::sampleStageWithItsEntry()
     QCOMPARE(shownText(window, "corePerspective"), QStringLiteral("视角"));
     QCOMPARE(shownText(window, "themeLine"), QStringLiteral("主题: 托付与交账"));
     QCOMPARE(shownText(window, "sectionCountLine"), QStringLiteral("共6里"));
-    // The walker notes come after 3.5; 3.6 is the stopover, by its title.
+    // The walker notes come after 3.5, though the file lists them before it.
     QCOMPARE(tiles(window).last(), QStringLiteral("3.xingzhe:行者须知：带领这一程的提醒"));
-    QCOMPARE(text(window, "stopoverTitle"), QStringLiteral("驻足·数一数手里的托付"));
+    QCOMPARE(text(window, "stopoverTitle"), QStringLiteral("第三程驻足：数一数手里的托付"));
 }
 
 void TestStageScreen::cardsOpenTheSectionPage_data()

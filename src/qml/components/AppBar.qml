@@ -30,6 +30,7 @@ ToolBar {
         spacing: 8
 
         ToolButton {
+            objectName: "backButton"
             visible: bar.showBack
             Accessible.name: "返回"
             contentItem: Icon { name: "arrow-left"; color: bar.foregroundColor; size: 24 }

@@ -10,7 +10,7 @@ Page {
     id: page
     objectName: "accountDeleteScreen"
     background: Rectangle { color: Theme.pageBackground }
-    header: AppBar { title: "注销账号"; showBack: true; onBack: page.StackView.view.pop() }
+    header: AppBar { title: "注销账号"; showBack: true; onBack: Navigator.pop() }
 
     AccountDeleteState {
         id: deletion
@@ -146,7 +146,7 @@ Page {
                 flat: true
                 text: "取消，返回 App"
                 font.family: Theme.fontFamily
-                onClicked: page.StackView.view.pop()
+                onClicked: Navigator.pop()
             }
         }
     }
@@ -188,6 +188,6 @@ Page {
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }
-        onAccepted: page.StackView.view.pop(null)
+        onAccepted: Navigator.popToFirst()
     }
 }

@@ -9,7 +9,7 @@ Page {
     id: page
     objectName: "contactScreen"
     background: Rectangle { color: Theme.pageBackground }
-    header: AppBar { title: "联系我们"; showBack: true; onBack: page.StackView.view.pop() }
+    header: AppBar { title: "联系我们"; showBack: true; onBack: Navigator.pop() }
 
     ElevatedCard {
         x: 16

@@ -22,7 +22,7 @@ Page {
     header: AppBar {
         title: "今日亮光"
         showBack: true
-        onBack: page.StackView.view.pop()
+        onBack: Navigator.pop()
     }
 
     DevotionalDetailScreenState {

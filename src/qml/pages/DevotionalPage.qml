@@ -16,15 +16,6 @@ Page {
 
     DevotionalPageState { id: devotional }
 
-    // The page sits in a tab of the main screen; the main screen is what lies on the stack.
-    function open(component, properties) {
-        for (let item = page; item; item = item.parent) {
-            if (item.StackView.view) {
-                item.StackView.view.push(component, properties)
-                return
-            }
-        }
-    }
     Component { id: detailPage; DevotionalDetailScreen {} }
 
     BusyIndicator {
@@ -61,7 +52,7 @@ Page {
                 Accessible.name: (devotional.entry.isSunday ? "今日 · 周日" : "今日亮光") + " "
                                  + (devotional.entry.title ?? "")
                 Accessible.description: devotional.cardVerse
-                onClicked: page.open(detailPage, { entry: devotional.entry })
+                onClicked: Navigator.push(detailPage, { entry: devotional.entry })
 
                 ColumnLayout {
                     width: parent.width

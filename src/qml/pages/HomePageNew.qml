@@ -31,15 +31,6 @@ Page {
         subtitleOpacity: 0.7
     }
 
-    // The page sits in a tab of the main screen; the main screen is what lies on the stack.
-    function open(component, properties) {
-        for (let item = page; item; item = item.parent) {
-            if (item.StackView.view) {
-                item.StackView.view.push(component, properties)
-                return
-            }
-        }
-    }
     Component { id: prefacePage; PrefaceScreen {} }
     Component { id: conclusionPage; ConclusionScreen {} }
 
@@ -108,7 +99,7 @@ Page {
                 padding: 24
                 clickable: true
                 Accessible.name: "前言：在地上，慢慢长成"
-                onClicked: page.open(prefacePage, {})
+                onClicked: Navigator.push(prefacePage, {})
 
                 ColumnLayout {
                     width: parent.width
@@ -187,7 +178,7 @@ Page {
                         meta: model.meta
                         colorFrom: model.colorFrom
                         colorTo: model.colorTo
-                        onClicked: page.open(Qt.resolvedUrl("StageDetailScreenNew.qml"),
+                        onClicked: Navigator.push(Qt.resolvedUrl("StageDetailScreenNew.qml"),
                                              {stageId: model.stageId, stage: model.entry})
                     }
                 }
@@ -205,7 +196,7 @@ Page {
                 padding: 24
                 clickable: true
                 Accessible.name: "全书结语：在地上，一程一里，慢慢前行"
-                onClicked: page.open(conclusionPage, {})
+                onClicked: Navigator.push(conclusionPage, {})
 
                 ColumnLayout {
                     width: parent.width

@@ -10,7 +10,7 @@ Page {
     id: page
     objectName: "prayerScreen"
     background: Rectangle { color: Theme.pageBackground }
-    header: AppBar { title: "我的祷告"; showBack: true; onBack: page.StackView.view.pop() }
+    header: AppBar { title: "我的祷告"; showBack: true; onBack: Navigator.pop() }
 
     PrayerListModel { id: prayers }
 

@@ -21,7 +21,7 @@ Page {
         subtitleSize: 11
         subtitleOpacity: 0.7
         showBack: true
-        onBack: page.StackView.view.pop()
+        onBack: Navigator.pop()
     }
 
     BusyIndicator {

@@ -9,7 +9,7 @@ Page {
     id: page
     objectName: "privacyPolicyScreen"
     background: Rectangle { color: Theme.pageBackground }
-    header: AppBar { title: "隐私政策"; showBack: true; onBack: page.StackView.view.pop() }
+    header: AppBar { title: "隐私政策"; showBack: true; onBack: Navigator.pop() }
 
     Flickable {
         objectName: "privacyScroller"

@@ -27,7 +27,7 @@ Page {
     }
 
     function close() {
-        page.StackView.view.pop()
+        Navigator.pop()
     }
 
     background: Rectangle { color: "#F5F0EA" }

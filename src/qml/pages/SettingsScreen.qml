@@ -10,7 +10,7 @@ Page {
     id: page
     objectName: "settingsScreen"
     background: Rectangle { color: Theme.pageBackground }
-    header: AppBar { title: "设置"; showBack: true; onBack: page.StackView.view.pop() }
+    header: AppBar { title: "设置"; showBack: true; onBack: Navigator.pop() }
 
     SettingsState {
         id: settings
@@ -132,7 +132,7 @@ Page {
                         iconName: "shield"
                         title: "隐私政策"
                         trailing: "chevron-right"
-                        onClicked: page.StackView.view.push(Qt.resolvedUrl("PrivacyPolicyScreen.qml"))
+                        onClicked: Navigator.push(Qt.resolvedUrl("PrivacyPolicyScreen.qml"))
                     }
                     MenuSeparator { Layout.fillWidth: true; padding: 0 }
                     MenuRow {
@@ -141,7 +141,7 @@ Page {
                         iconName: "email"
                         title: "联系我们"
                         trailing: "chevron-right"
-                        onClicked: page.StackView.view.push(Qt.resolvedUrl("ContactScreen.qml"))
+                        onClicked: Navigator.push(Qt.resolvedUrl("ContactScreen.qml"))
                     }
                     MenuSeparator { Layout.fillWidth: true; padding: 0 }
                     MenuRow {
@@ -152,7 +152,7 @@ Page {
                         textColor: "#E53935"
                         title: "注销账号"
                         trailing: "chevron-right"
-                        onClicked: page.StackView.view.push(Qt.resolvedUrl("AccountDeleteScreen.qml"))
+                        onClicked: Navigator.push(Qt.resolvedUrl("AccountDeleteScreen.qml"))
                     }
                 }
             }

@@ -25,12 +25,12 @@ Page {
         title: pageState.title
         subtitle: pageState.subtitle
         showBack: true
-        onBack: page.StackView.view.pop()
+        onBack: Navigator.pop()
     }
 
     Component { id: sectionPage; SectionDetailScreen {} }
     function openSection(inputs) {
-        page.StackView.view.push(sectionPage, inputs)
+        Navigator.push(sectionPage, inputs)
     }
 
     BusyIndicator {
