@@ -1,3 +1,4 @@
+#include "memory_probe.h"
 #include "services/access_service.h"
 #include "test_platform.h"
 #include "test_server.h"
@@ -26,6 +27,8 @@ private slots:
     void deviceLoginSendsTheIdentityAndStoresTheToken();
     void loginOutcomes_data();
     void loginOutcomes();
+    void hostileLoginRepliesKeepTheToken_data();
+    void hostileLoginRepliesKeepTheToken();
     void silentServerCostsBothTimeLimitsAndKeepsTheToken();
     void cachedTokenMeansNoRequest();
     void refreshLoginReplacesTheCachedToken();
@@ -233,6 +236,47 @@ void TestAccessService::loginOutcomes()
     QCOMPARE(server.requestsTo(kDevLogin).isEmpty(), !secondTried);
     // A failed login never deletes the token.
     QCOMPARE(platform.secrets().values.value("auth_token"), result.value_or(QString()));
+}
+
+void TestAccessService::hostileLoginRepliesKeepTheToken_data()
+{
+    QTest::addColumn<TestServer::Reply>("reply");
+    TestServer::Reply endless = tokenReply("t");
+    endless.endless = true;
+    endless.chunked = true;
+    endless.chunkSize = 64 * 1024;
+    TestServer::Reply huge = endless;
+    huge.chunked = false;
+    huge.announcedLength = 1536ll * 1024 * 1024;
+    TestServer::Reply elsewhere;
+    elsewhere.redirectStatus = 307;
+    elsewhere.redirectTo = "<elsewhere>";
+    QTest::newRow("endless answer") << endless;
+    QTest::newRow("1.5 GB answer") << huge;
+    QTest::newRow("307 to another host") << elsewhere;
+}
+
+void TestAccessService::hostileLoginRepliesKeepTheToken()
+{
+    QFETCH(TestServer::Reply, reply);
+    TestPlatform platform;
+    TestServer server, elsewhere;
+    QVERIFY(server.start() && elsewhere.start());
+    elsewhere.route("/steal", tokenReply("stolen"));
+    reply.redirectTo.replace("<elsewhere>", elsewhere.origin() + "/steal");
+    server.route(kDeviceLogin, reply);
+    server.route(kDevLogin, reply);
+    platform.secrets().values.insert("auth_token", "old");
+    MemoryProbe::resetPeak();
+    const qint64 before = MemoryProbe::residentBytes();
+
+    QCOMPARE(QCoro::waitFor(AccessService::ensureToken(server.origin(), true)), QString("old"));
+    QCOMPARE(server.requestsTo(kDevLogin).size(), 1);
+    // The device id logs in on its own: it never reaches another host.
+    QVERIFY(elsewhere.requests().isEmpty());
+    QCOMPARE(platform.secrets().values.value("auth_token"), QString("old"));
+    QVERIFY2(MemoryProbe::peakBytes() - before < 100 * 1024 * 1024,
+             qPrintable(QString::number((MemoryProbe::peakBytes() - before) >> 20) + " MiB"));
 }
 
 void TestAccessService::silentServerCostsBothTimeLimitsAndKeepsTheToken()

@@ -27,10 +27,17 @@ public:
         int delayMs = 0;          // wait before answering
         bool chunked = false;     // send the body in chunks without a length
         int chunkSize = 1024;
-        QString redirectTo;       // answer 302 with this Location instead
+        QString redirectTo;       // answer `redirectStatus` with this Location instead
+        int redirectStatus = 302;
         bool dropConnection = false;    // close without answering
         bool dropMidBody = false;       // announce the length, send half, close
         bool neverAnswer = false;       // keep the connection open, silent
+        // A body that never ends: after `body`, pieces of `chunkSize` filler bytes
+        // for as long as the client reads (chunked, or without a length unless
+        // `announcedLength` claims one).
+        bool endless = false;
+        qint64 announcedLength = -1;    // with `endless`: the Content-Length to claim
+        int trickleMs = 0;              // send one piece of `chunkSize` bytes per interval
     };
 
     struct Request
