@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -147,7 +148,9 @@ void TestReleaseUpdate::archiveUpdatesAnInstallation()
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report), 90000);
     QCOMPARE(readFile(installDir() + preface), readFile(path("reference") + preface));
-    QTRY_VERIFY_WITH_TIMEOUT(QDir(m_platform->tempDir()).isEmpty(QDir::Files), 10000);
+    // The archive is gone from its private download folder.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !QDirIterator(m_platform->tempDir(), QDir::Files, QDirIterator::Subdirectories).hasNext(), 10000);
 }
 
 QTEST_GUILESS_MAIN(TestReleaseUpdate)
