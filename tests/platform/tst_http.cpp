@@ -190,11 +190,8 @@ namespace {
 
 TestServer::Reply endlessReply(bool chunked, qint64 announcedLength = -1)
 {
-    TestServer::Reply reply;
-    reply.endless = true;
+    TestServer::Reply reply = TestServer::endless({}, announcedLength);
     reply.chunked = chunked;
-    reply.chunkSize = 64 * 1024;
-    reply.announcedLength = announcedLength;
     return reply;
 }
 
@@ -229,8 +226,7 @@ void TestHttp::repliesAreBounded()
     QFETCH(TestServer::Reply, reply);
     QFETCH(bool, tooLarge);
     m_server->route("/big", reply);
-    MemoryProbe::resetPeak();
-    const qint64 before = MemoryProbe::residentBytes();
+    const MemoryWatch memory;
     const HttpResponse response =
         QCoro::waitFor(m_http->get(m_server->url("/big"), {}, RequestLimits(1500ms, 64 * 1024)));
     QVERIFY(!response.isOk());
@@ -238,8 +234,7 @@ void TestHttp::repliesAreBounded()
     QVERIFY2(response.tooLarge == tooLarge, qPrintable(response.error + " " + QString::number(response.status) + " " + QString::number(response.body.size())));
     QCOMPARE(response.timedOut, !tooLarge);
     QVERIFY(response.body.size() <= 64 * 1024);
-    QVERIFY2(MemoryProbe::peakBytes() - before < 100 * kMiB,
-             qPrintable(QString::number((MemoryProbe::peakBytes() - before) / kMiB) + " MiB"));
+    QVERIFY2(memory.peakGrowthBytes() < 100 * MemoryWatch::kMiB, qPrintable(memory.describe()));
 }
 
 void TestHttp::downloadStreamsBody_data()
@@ -322,16 +317,14 @@ void TestHttp::downloadsAreBounded()
     QFETCH(TestServer::Reply, reply);
     m_server->route("/file.zip", reply);
     QTemporaryDir dir;
-    MemoryProbe::resetPeak();
-    const qint64 before = MemoryProbe::residentBytes();
+    const MemoryWatch memory;
     const DownloadResult result = QCoro::waitFor(m_http->download(
         m_server->url("/file.zip"), dir.filePath("out.zip"), {}, {5s, 300ms, 8 * kMiB}));
     QVERIFY(!result.ok);
     QVERIFY(!result.error.isEmpty());
     QVERIFY(!result.cancelled);
     QVERIFY(QFileInfo(dir.filePath("out.zip")).size() <= 8 * kMiB);
-    QVERIFY2(MemoryProbe::peakBytes() - before < 100 * kMiB,
-             qPrintable(QString::number((MemoryProbe::peakBytes() - before) / kMiB) + " MiB"));
+    QVERIFY2(memory.peakGrowthBytes() < 100 * MemoryWatch::kMiB, qPrintable(memory.describe()));
 }
 
 void TestHttp::downloadCanBeCancelled()

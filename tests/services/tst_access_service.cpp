@@ -241,19 +241,9 @@ void TestAccessService::loginOutcomes()
 void TestAccessService::hostileLoginRepliesKeepTheToken_data()
 {
     QTest::addColumn<TestServer::Reply>("reply");
-    TestServer::Reply endless = tokenReply("t");
-    endless.endless = true;
-    endless.chunked = true;
-    endless.chunkSize = 64 * 1024;
-    TestServer::Reply huge = endless;
-    huge.chunked = false;
-    huge.announcedLength = 1536ll * 1024 * 1024;
-    TestServer::Reply elsewhere;
-    elsewhere.redirectStatus = 307;
-    elsewhere.redirectTo = "<elsewhere>";
-    QTest::newRow("endless answer") << endless;
-    QTest::newRow("1.5 GB answer") << huge;
-    QTest::newRow("307 to another host") << elsewhere;
+    QTest::newRow("endless answer") << TestServer::endless(tokenReply("t"));
+    QTest::newRow("1.5 GB answer") << TestServer::endless(tokenReply("t"), 1536 * MemoryWatch::kMiB);
+    QTest::newRow("307 to another host") << TestServer::redirect("<elsewhere>", 307);
 }
 
 void TestAccessService::hostileLoginRepliesKeepTheToken()
@@ -267,16 +257,14 @@ void TestAccessService::hostileLoginRepliesKeepTheToken()
     server.route(kDeviceLogin, reply);
     server.route(kDevLogin, reply);
     platform.secrets().values.insert("auth_token", "old");
-    MemoryProbe::resetPeak();
-    const qint64 before = MemoryProbe::residentBytes();
+    const MemoryWatch memory;
 
     QCOMPARE(QCoro::waitFor(AccessService::ensureToken(server.origin(), true)), QString("old"));
     QCOMPARE(server.requestsTo(kDevLogin).size(), 1);
     // The device id logs in on its own: it never reaches another host.
     QVERIFY(elsewhere.requests().isEmpty());
     QCOMPARE(platform.secrets().values.value("auth_token"), QString("old"));
-    QVERIFY2(MemoryProbe::peakBytes() - before < 100 * 1024 * 1024,
-             qPrintable(QString::number((MemoryProbe::peakBytes() - before) >> 20) + " MiB"));
+    QVERIFY2(memory.peakGrowthBytes() < 100 * MemoryWatch::kMiB, qPrintable(memory.describe()));
 }
 
 void TestAccessService::silentServerCostsBothTimeLimitsAndKeepsTheToken()

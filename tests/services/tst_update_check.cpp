@@ -183,19 +183,9 @@ void TestUpdateCheck::timeOutYieldsNoUpdate()
 void TestUpdateCheck::hostileRepliesYieldNoUpdate_data()
 {
     QTest::addColumn<TestServer::Reply>("reply");
-    TestServer::Reply endless = offer("{}");
-    endless.endless = true;
-    endless.chunked = true;
-    endless.chunkSize = 64 * 1024;
-    TestServer::Reply huge = endless;
-    huge.chunked = false;
-    huge.announcedLength = 1536ll * 1024 * 1024;
-    TestServer::Reply elsewhere;
-    elsewhere.redirectStatus = 307;
-    elsewhere.redirectTo = "<elsewhere>";
-    QTest::newRow("endless answer") << endless;
-    QTest::newRow("1.5 GB answer") << huge;
-    QTest::newRow("redirect to another host") << elsewhere;
+    QTest::newRow("endless answer") << TestServer::endless(offer("{}"));
+    QTest::newRow("1.5 GB answer") << TestServer::endless(offer("{}"), 1536 * MemoryWatch::kMiB);
+    QTest::newRow("redirect to another host") << TestServer::redirect("<elsewhere>", 307);
 }
 
 void TestUpdateCheck::hostileRepliesYieldNoUpdate()
@@ -206,14 +196,12 @@ void TestUpdateCheck::hostileRepliesYieldNoUpdate()
     elsewhere.route(kCheckPath, offer("{}"));
     reply.redirectTo.replace("<elsewhere>", elsewhere.origin() + kCheckPath);
     m_server->route(kCheckPath, reply);
-    MemoryProbe::resetPeak();
-    const qint64 before = MemoryProbe::residentBytes();
+    const MemoryWatch memory;
 
     QCOMPARE(check(), UpdateInfo::none());
     // The device id in the query goes nowhere else.
     QVERIFY(elsewhere.requests().isEmpty());
-    QVERIFY2(MemoryProbe::peakBytes() - before < 100 * 1024 * 1024,
-             qPrintable(QString::number((MemoryProbe::peakBytes() - before) >> 20) + " MiB"));
+    QVERIFY2(memory.peakGrowthBytes() < 100 * MemoryWatch::kMiB, qPrintable(memory.describe()));
 }
 
 void TestUpdateCheck::numbersOutOfRangeAreDropped_data()

@@ -215,13 +215,8 @@ void TestUpdateDownload::downloadTakesNoMoreThanAnnounced_data()
     QTest::addColumn<TestServer::Reply>("reply");
     QTest::addColumn<std::optional<qint64>>("announced");
     QTest::addColumn<int>("requests");
-    TestServer::Reply endless;
-    endless.endless = true;
-    endless.chunked = true;
-    endless.chunkSize = 64 * 1024;
-    TestServer::Reply claimsMore = endless;
-    claimsMore.chunked = false;
-    claimsMore.announcedLength = 1536ll * 1024 * 1024;
+    const TestServer::Reply endless = TestServer::endless();
+    const TestServer::Reply claimsMore = TestServer::endless({}, 1536 * MemoryWatch::kMiB);
     QTest::newRow("137 bytes announced, body never ends") << endless << std::optional<qint64>(137) << 1;
     QTest::newRow("length beyond the announced size") << claimsMore << std::optional<qint64>(137) << 1;
     QTest::newRow("no room for the announced size") << archiveReply() << std::optional<qint64>(1ll << 40) << 0;
@@ -233,8 +228,7 @@ void TestUpdateDownload::downloadTakesNoMoreThanAnnounced()
     QFETCH(std::optional<qint64>, announced);
     QFETCH(int, requests);
     m_server->route("/dl/a.zip", reply);
-    MemoryProbe::resetPeak();
-    const qint64 before = MemoryProbe::residentBytes();
+    const MemoryWatch memory;
     UpdateInfo info;
     info.available = true;
     info.downloadUrl = m_server->origin() + "/dl/a.zip";
@@ -245,8 +239,7 @@ void TestUpdateDownload::downloadTakesNoMoreThanAnnounced()
     QCOMPARE(outcome, (UpdateService::Outcome{false, "下载失败，请检查网络后重试"}));
     QCOMPARE(m_server->requestsTo("/dl/a.zip").size(), requests);
     QCOMPARE(tempEntries(), QStringList());
-    QVERIFY2(MemoryProbe::peakBytes() - before < 100 * 1024 * 1024,
-             qPrintable(QString::number((MemoryProbe::peakBytes() - before) >> 20) + " MiB"));
+    QVERIFY2(memory.peakGrowthBytes() < 100 * MemoryWatch::kMiB, qPrintable(memory.describe()));
 }
 
 void TestUpdateDownload::updateCanBeCancelled()

@@ -40,3 +40,19 @@ qint64 residentBytes()
 }
 
 } // namespace MemoryProbe
+
+MemoryWatch::MemoryWatch()
+{
+    MemoryProbe::resetPeak();
+    m_start = MemoryProbe::residentBytes();
+}
+
+qint64 MemoryWatch::peakGrowthBytes() const
+{
+    return MemoryProbe::peakBytes() - m_start;
+}
+
+QString MemoryWatch::describe() const
+{
+    return QStringLiteral("%1 MiB more at the peak").arg(peakGrowthBytes() / kMiB);
+}

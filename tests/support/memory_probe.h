@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // The test process's resident memory, from /proc (Linux): for tests that show a
@@ -14,3 +15,17 @@ qint64 peakBytes();
 qint64 residentBytes();
 
 } // namespace MemoryProbe
+
+// How far resident memory rose above where it stood when the watch was made.
+class MemoryWatch
+{
+public:
+    static constexpr qint64 kMiB = 1024 * 1024;
+
+    MemoryWatch();
+    qint64 peakGrowthBytes() const;
+    QString describe() const;   // "12 MiB more at the peak"
+
+private:
+    qint64 m_start;
+};

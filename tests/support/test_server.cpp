@@ -166,6 +166,28 @@ TestServer::Reply TestServer::json(const QByteArray &body, int status)
     return reply;
 }
 
+TestServer::Reply TestServer::endless(Reply start, qint64 claimedLength)
+{
+    start.endless = true;
+    start.chunked = claimedLength < 0;
+    start.chunkSize = 64 * 1024;
+    start.announcedLength = claimedLength;
+    return start;
+}
+
+TestServer::Reply TestServer::endless()
+{
+    return endless(Reply());
+}
+
+TestServer::Reply TestServer::redirect(const QString &to, int status)
+{
+    Reply reply;
+    reply.redirectTo = to;
+    reply.redirectStatus = status;
+    return reply;
+}
+
 QList<TestServer::Request> TestServer::requestsTo(const QString &path) const
 {
     QList<Request> matching;

@@ -64,6 +64,10 @@ public:
     void route(const QString &path, Reply reply);
     void route(const QString &path, Handler handler);
     static Reply json(const QByteArray &body, int status = 200);
+    // `start`, then filler for ever: chunked, or claiming `claimedLength` when given.
+    static Reply endless(Reply start, qint64 claimedLength = -1);
+    static Reply endless();
+    static Reply redirect(const QString &to, int status = 302);
 
     QList<Request> requests() const { return m_requests; }
     QList<Request> requestsTo(const QString &path) const;
