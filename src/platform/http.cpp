@@ -77,6 +77,16 @@ QString transferError(const QNetworkReply *reply, const Deadline &deadline)
     return {};
 }
 
+// Why a body of the announced length must not be taken; empty when it may.
+QString refusal(qint64 announced, qint64 maxBytes, const QString &dir)
+{
+    if (announced > maxBytes)
+        return QStringLiteral("announced %1 bytes, more than %2").arg(announced).arg(maxBytes);
+    if (announced > 0 && !hasRoomFor(dir, announced))
+        return QStringLiteral("not enough free space for %1 bytes").arg(announced);
+    return {};
+}
+
 } // namespace
 
 QByteArray HttpResponse::header(const QByteArray &name) const
@@ -211,10 +221,9 @@ QCoro::Task<DownloadResult> Http::download(QUrl url, QString filePath, Progress 
         deadline.stop();
         stallTimer.start();
         announced = announcedLength(reply.get());
-        if (announced > limits.maxBytes)
-            fail(QStringLiteral("announced %1 bytes, more than %2").arg(announced).arg(limits.maxBytes));
-        else if (announced > 0 && !hasRoomFor(QFileInfo(filePath).absolutePath(), announced))
-            fail(QStringLiteral("not enough free space for %1 bytes").arg(announced));
+        if (const QString refused = refusal(announced, limits.maxBytes, QFileInfo(filePath).absolutePath());
+            !refused.isEmpty())
+            fail(refused);
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
