@@ -66,6 +66,18 @@ bool FileSecureStore::removeNow(const QString &key)
     return writeAll(m_filePath, secrets);
 }
 
+void FileSecureStore::removeFileIfEmpty()
+{
+    // A damaged file reads as empty too: only one that parses is known to hold nothing.
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    file.close();
+    if (document.isObject() && document.object().isEmpty())
+        file.remove();
+}
+
 QCoro::Task<SecretLookup> FileSecureStore::doLookup(QString key, std::chrono::milliseconds)
 {
     co_return lookupNow(key);

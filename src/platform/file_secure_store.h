@@ -12,6 +12,8 @@ public:
     SecretLookup lookupNow(const QString &key) const;
     bool writeNow(const QString &key, const QString &value);
     bool removeNow(const QString &key);
+    // Deletes the file once it holds no secret any more.
+    void removeFileIfEmpty();
 
 protected:
     QCoro::Task<SecretLookup> doLookup(QString key, std::chrono::milliseconds limit) override;

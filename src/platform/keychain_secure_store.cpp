@@ -46,6 +46,32 @@ void KeychainSecureStore::switchToFallback()
     qCWarning(lcSecureStore) << "No secret service available; secrets are kept in an owner-only file";
 }
 
+// A secret kept in the file while no keychain answered moves into the keychain,
+// so that the device keeps its identity and login. Should the keychain refuse it,
+// the file keeps it for the next try and the value still serves this read.
+QCoro::Task<SecretLookup> KeychainSecureStore::adoptFromFallback(QString key)
+{
+    const SecretLookup kept = m_fallback.lookupNow(key);
+    if (kept.status != SecretLookup::Status::Found)
+        co_return SecretLookup{SecretLookup::Status::Missing, {}};
+    auto *job = new QKeychain::WritePasswordJob(m_service);
+    job->setKey(key);
+    job->setTextData(kept.value);
+    if (co_await run(job, kDefaultLimit) == Outcome::Done) {
+        qCInfo(lcSecureStore).noquote() << "Moved" << key << "from the owner-only file into the keychain";
+        forgetInFallback(key);
+    }
+    co_return kept;
+}
+
+void KeychainSecureStore::forgetInFallback(const QString &key)
+{
+    if (m_fallback.lookupNow(key).status == SecretLookup::Status::Found) {
+        m_fallback.removeNow(key);
+        m_fallback.removeFileIfEmpty();
+    }
+}
+
 QCoro::Task<SecretLookup> KeychainSecureStore::doLookup(QString key, std::chrono::milliseconds limit)
 {
     using Status = SecretLookup::Status;
@@ -54,10 +80,12 @@ QCoro::Task<SecretLookup> KeychainSecureStore::doLookup(QString key, std::chrono
         job->setKey(key);
         QPointer<QKeychain::ReadPasswordJob> guard(job);
         const Outcome outcome = co_await run(job, limit);
-        if (outcome == Outcome::Done && guard)
+        if (outcome == Outcome::Done && guard) {
+            forgetInFallback(key);
             co_return SecretLookup{Status::Found, guard->textData()};
+        }
         if (outcome == Outcome::Missing)
-            co_return SecretLookup{Status::Missing, {}};
+            co_return co_await adoptFromFallback(key);
         if (outcome != Outcome::NoBackend)
             co_return SecretLookup{Status::Failed, {}};
         switchToFallback();
@@ -72,6 +100,8 @@ QCoro::Task<bool> KeychainSecureStore::doWrite(QString key, QString value)
         job->setKey(key);
         job->setTextData(value);
         const Outcome outcome = co_await run(job, kDefaultLimit);
+        if (outcome == Outcome::Done)
+            forgetInFallback(key);
         if (outcome != Outcome::NoBackend)
             co_return outcome == Outcome::Done;
         switchToFallback();
@@ -85,8 +115,12 @@ QCoro::Task<bool> KeychainSecureStore::doRemove(QString key)
         auto *job = new QKeychain::DeletePasswordJob(m_service);
         job->setKey(key);
         const Outcome outcome = co_await run(job, kDefaultLimit);
+        const bool removed = outcome == Outcome::Done || outcome == Outcome::Missing;
+        // A copy left in the file would come back at the next read.
+        if (removed)
+            forgetInFallback(key);
         if (outcome != Outcome::NoBackend)
-            co_return outcome == Outcome::Done || outcome == Outcome::Missing;
+            co_return removed;
         switchToFallback();
     }
     co_return m_fallback.removeNow(key);

@@ -29,13 +29,18 @@ public:
     // The stored text; none when the key is absent, the store failed or the limit passed.
     QCoro::Task<std::optional<QString>> read(QString key, std::chrono::milliseconds limit = kDefaultLimit)
     {
-        co_return (co_await doLookup(std::move(key), limit)).found();
+        co_return (co_await lookup(std::move(key), limit)).found();
     }
     // The same read, telling an absent key from a store that did not answer.
     QCoro::Task<SecretLookup> lookup(QString key, std::chrono::milliseconds limit = kDefaultLimit)
     {
-        return doLookup(std::move(key), limit);
+        const SecretLookup found = co_await doLookup(std::move(key), limit);
+        m_answering = found.status != SecretLookup::Status::Failed;
+        co_return found;
     }
+    // False after a read the store did not answer (locked, failed, too slow), until
+    // one it answers: while so, nothing that needs the device identity can run.
+    bool isAnswering() const { return m_answering; }
     QCoro::Task<bool> write(QString key, QString value) { return doWrite(std::move(key), std::move(value)); }
     QCoro::Task<bool> remove(QString key) { return doRemove(std::move(key)); }
 
@@ -43,4 +48,7 @@ protected:
     virtual QCoro::Task<SecretLookup> doLookup(QString key, std::chrono::milliseconds limit) = 0;
     virtual QCoro::Task<bool> doWrite(QString key, QString value) = 0;
     virtual QCoro::Task<bool> doRemove(QString key) = 0;
+
+private:
+    bool m_answering = true;
 };

@@ -99,8 +99,9 @@ QCoro::Task<std::optional<QString>> AccessService::logIn(QString base)
     const HttpHeaders headers{{"Content-Type", "application/json"}};
 
     for (const QString &path : kLoginPaths) {
-        const HttpResponse response =
-            co_await Platform::current().http().post(QUrl(base + path), headers, body, kLoginLimit);
+        // The device id alone logs in: it goes nowhere a redirect points.
+        const HttpResponse response = co_await Platform::current().http().post(
+            QUrl(base + path), headers, body, RequestLimits(kLoginLimit, kLoginReplyBytes), Redirects::Refuse);
         if (!response.isOk()) {
             qCDebug(lcAccess).noquote() << "Device login at" << path << "failed:" << describe(response);
             continue;

@@ -14,6 +14,8 @@ class AccessService
 {
 public:
     static constexpr std::chrono::milliseconds kLoginLimit{6000};
+    // A login answer holds a token and little else.
+    static constexpr qint64 kLoginReplyBytes = 4 * 1024;
     static constexpr std::chrono::milliseconds kReportLimit{30000};
 
     // The identity the server knows this device by: the override when one is set,

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QStringDecoder>
 #include <QVariant>
+#include <limits>
 
 namespace {
 
@@ -28,6 +29,11 @@ QString decodeBody(const HttpResponse &response)
     return decoder.decode(response.body);
 }
 
+// Beyond these, a number is no version or archive size (and a size would overflow
+// the download's arithmetic).
+constexpr qint64 kMaxVersionCode = std::numeric_limits<qint32>::max();
+constexpr qint64 kMaxSizeBytes = qint64(1) << 40;
+
 bool isAbsent(const QJsonValue &value)
 {
     return value.isUndefined() || value.isNull();
@@ -50,8 +56,9 @@ public:
         return value.isString() ? std::optional(value.toString()) : std::nullopt;
     }
 
-    // Integers only: 18 is one, 18.0 and "18" are not.
-    std::optional<qint64> integer(const QString &key)
+    // Integers only: 18 is one, 18.0 and "18" are not. An integer outside
+    // [min, max] cannot be meant and reads as absent.
+    std::optional<qint64> integer(const QString &key, qint64 min, qint64 max)
     {
         const QJsonValue value = m_object.value(key);
         if (isAbsent(value))
@@ -59,7 +66,9 @@ public:
         const QVariant number = value.toVariant();
         const bool isInteger = number.typeId() == QMetaType::LongLong;
         m_valid = m_valid && isInteger;
-        return isInteger ? std::optional(number.toLongLong()) : std::nullopt;
+        if (!isInteger || number.toLongLong() < min || number.toLongLong() > max)
+            return std::nullopt;
+        return number.toLongLong();
     }
 
 private:
@@ -98,10 +107,10 @@ std::optional<UpdateInfo> UpdateReply::offer() const
     info.available = true;
     info.force = m_object.value(QStringLiteral("force")) == QJsonValue(true);
     info.versionName = latest.text(QStringLiteral("version_name"));
-    info.versionCode = latest.integer(QStringLiteral("version_code"));
+    info.versionCode = latest.integer(QStringLiteral("version_code"), 0, kMaxVersionCode);
     info.downloadUrl = latest.text(QStringLiteral("download_url"));
     info.releaseNotes = latest.text(QStringLiteral("release_notes"));
-    info.sizeBytes = latest.integer(QStringLiteral("size_bytes"));
+    info.sizeBytes = latest.integer(QStringLiteral("size_bytes"), 1, kMaxSizeBytes);
     info.sha256 = latest.text(QStringLiteral("sha256"));
     info.signature = latest.text(QStringLiteral("signature"));
     info.serverApiBase = m_serverApiBase;

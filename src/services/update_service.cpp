@@ -1,5 +1,6 @@
 #include "services/update_service.h"
 
+#include "platform/disk_space.h"
 #include "platform/platform.h"
 #include "services/access_service.h"
 #include "services/archive_check.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
@@ -32,6 +34,8 @@ const QString kVerifyFailed = QStringLiteral("文件校验失败，请重新下�
 const QString kLaunchFailed = QStringLiteral("启动更新器失败");
 const QString kUpdating = QStringLiteral("正在更新，请稍候...");
 const QString kOpenFailed = QStringLiteral("打开下载链接失败");
+const QString kCancelled = QStringLiteral("已取消更新");
+const QString kDownloadFolderPattern = QStringLiteral("solvane-update-XXXXXX");
 
 PreferencesStore &preferences()
 {
@@ -102,7 +106,9 @@ QCoro::Task<UpdateInfo> UpdateService::checkForUpdate(bool force)
         qCWarning(lcUpdate) << "Update check skipped: the server address is not a web address";
         co_return UpdateInfo::none();
     }
-    const HttpResponse response = co_await Platform::current().http().get(url, {}, kCheckLimit);
+    // The device id in the query logs in on its own: it must not follow a redirect.
+    const HttpResponse response = co_await Platform::current().http().get(
+        url, {}, RequestLimits(kCheckLimit, kCheckReplyBytes), Redirects::Refuse);
     if (!response.isOk()) {
         qCInfo(lcUpdate).noquote() << "Update check failed:"
                                    << (response.error.isEmpty() ? QString::number(response.status)
@@ -191,21 +197,31 @@ bool UpdateService::setAutoInstall(bool autoInstall)
     return preferences().setBoolean(kAutoInstallKey, autoInstall);
 }
 
-QCoro::Task<UpdateService::Outcome> UpdateService::performUpdate(UpdateInfo info, Progress onProgress)
+QCoro::Task<UpdateService::Outcome> UpdateService::performUpdate(UpdateInfo info, Progress onProgress,
+                                                                 std::stop_token stop)
 {
     if (!info.downloadUrl || info.downloadUrl->isEmpty())
         co_return Outcome{false, kNoUrl};
-    const std::optional<QString> archive = co_await downloadFile(*info.downloadUrl, std::move(onProgress));
+    const std::optional<QString> archive =
+        co_await downloadFile(*info.downloadUrl, std::move(onProgress), info.sizeBytes, stop);
+    if (stop.stop_requested()) {
+        if (archive)
+            discardDownload(*archive);
+        co_return Outcome{false, kCancelled};
+    }
     if (!archive)
         co_return Outcome{false, kDownloadFailed};
-    if (!co_await verifyArchive(*archive, info)) {
-        QFile::remove(*archive);
-        co_return Outcome{false, kVerifyFailed};
+    const bool verified = co_await verifyArchive(*archive, info);
+    if (!verified || stop.stop_requested()) {
+        discardDownload(*archive);
+        co_return Outcome{false, verified ? kCancelled : kVerifyFailed};
     }
     co_return applyUpdate(*archive, info.sha256->toLower());
 }
 
-QCoro::Task<std::optional<QString>> UpdateService::downloadFile(QString url, Progress onProgress)
+QCoro::Task<std::optional<QString>> UpdateService::downloadFile(QString url, Progress onProgress,
+                                                                std::optional<qint64> announcedSize,
+                                                                std::stop_token stop)
 {
     const QUrl source(url);
     const std::optional<QString> name = archiveName(url);
@@ -214,22 +230,42 @@ QCoro::Task<std::optional<QString>> UpdateService::downloadFile(QString url, Pro
         qCWarning(lcUpdate).noquote() << "Download refused: not a web address or not a plain file name:" << url;
         co_return std::nullopt;
     }
-    const QString target = QDir(tempDir).filePath(*name);
+    if (announcedSize && *announcedSize < 0)
+        announcedSize.reset();
+    const qint64 maxBytes = announcedSize ? *announcedSize + kSizeSlackBytes : kDownloadCapBytes;
+    if (announcedSize && !hasRoomFor(tempDir, *announcedSize)) {
+        qCWarning(lcUpdate) << "Download refused: not enough free space for" << *announcedSize << "bytes";
+        co_return std::nullopt;
+    }
+    // Made fresh and owner-only, so nobody else can plant a link in it or swap the
+    // archive between its check and the updater's unpacking. Removed on failure.
+    QTemporaryDir folder(QDir(tempDir).filePath(kDownloadFolderPattern));
+    if (!folder.isValid()) {
+        qCWarning(lcUpdate).noquote() << "No private download folder:" << folder.errorString();
+        co_return std::nullopt;
+    }
+    const QString target = folder.filePath(*name);
     Http::Progress progress;
     if (onProgress) {
         progress = [onProgress](qint64 received, qint64 total) {
             onProgress(double(received) / double(total));
         };
     }
-    const DownloadResult result = co_await Platform::current().http().download(
-        source, target, progress, kDownloadResponseLimit);
+    const DownloadLimits limits{kDownloadResponseLimit, kDownloadStallLimit, maxBytes};
+    const DownloadResult result =
+        co_await Platform::current().http().download(source, target, progress, limits, stop);
     if (!result.ok) {
         qCWarning(lcUpdate).noquote() << "Download failed:" << result.error;
-        // A partial archive helps nobody and must not be mistaken for a whole one.
-        QFile::remove(target);
         co_return std::nullopt;
     }
+    folder.setAutoRemove(false);
     co_return target;
+}
+
+void UpdateService::discardDownload(const QString &archivePath)
+{
+    QFile::remove(archivePath);
+    QDir().rmdir(QFileInfo(archivePath).absolutePath());
 }
 
 QCoro::Task<std::optional<QString>> UpdateService::sha256Of(QString filePath)

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 // The self-update: asks the server for a newer build, keeps the reader's update
 // preferences, downloads and verifies the release archive and hands it to the
@@ -16,7 +17,14 @@ class UpdateService
 {
 public:
     static constexpr std::chrono::milliseconds kCheckLimit{10'000};
+    // The answer is a few short texts and numbers; release notes are the longest.
+    static constexpr qint64 kCheckReplyBytes = 16 * 1024;
     static constexpr std::chrono::milliseconds kDownloadResponseLimit{900'000};
+    static constexpr std::chrono::milliseconds kDownloadStallLimit{60'000};
+    // A download takes at most the size the check announced plus this much.
+    static constexpr qint64 kSizeSlackBytes = 64 * 1024;
+    // What a download may take when nobody announced its size.
+    static constexpr qint64 kDownloadCapBytes = qint64(SOLVANE_DOWNLOAD_CAP_MB) * 1024 * 1024;
     static constexpr qint64 kDayMs = 86'400'000;
     static constexpr qint64 kWeekMs = 7 * kDayMs;
 
@@ -52,12 +60,22 @@ public:
 
     // Download, verification and hand-over to the updater; the only entry the
     // update dialogs need. On success the program should quit soon, so that the
-    // updater can replace its files.
-    static QCoro::Task<Outcome> performUpdate(UpdateInfo info, Progress onProgress);
+    // updater can replace its files. A stop requested before the hand-over ends
+    // the attempt with nothing left behind.
+    static QCoro::Task<Outcome> performUpdate(UpdateInfo info, Progress onProgress,
+                                              std::stop_token stop = {});
 
-    // The archive streamed into the temporary folder under the URL's last path
-    // segment; none on any failure (a partial file is removed).
-    static QCoro::Task<std::optional<QString>> downloadFile(QString url, Progress onProgress);
+    // The archive streamed into a private folder made for this download (only this
+    // user can enter it) under the temporary folder, named after the URL's last
+    // path segment. It takes at most `announcedSize` (plus a little) or, without
+    // one, the download cap, and needs that much free space. None on any failure;
+    // the folder and anything in it are then removed.
+    static QCoro::Task<std::optional<QString>> downloadFile(QString url, Progress onProgress,
+                                                            std::optional<qint64> announcedSize = {},
+                                                            std::stop_token stop = {});
+
+    // Removes a downloaded archive and its private folder.
+    static void discardDownload(const QString &archivePath);
 
     // The file's SHA-256 as 64 lower-case hexadecimal digits, computed on a worker
     // thread; none when the file cannot be read.

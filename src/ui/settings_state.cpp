@@ -53,8 +53,17 @@ QStringList SettingsState::frequencyValues() const
 QCoro::Task<> SettingsState::loadDarkMode()
 {
     QPointer self(this);
-    const auto stored = co_await Platform::current().secureStore().read(QString::fromLatin1(SolvaneApp::kDarkModeKey));
-    if (!self || !stored)
+    SecureStore &secrets = Platform::current().secureStore();
+    m_syncPaused = !secrets.isAnswering();
+    const auto stored = co_await secrets.read(QString::fromLatin1(SolvaneApp::kDarkModeKey));
+    if (!self)
+        co_return;
+    // This read tells afresh whether the store answers now.
+    if (m_syncPaused != !secrets.isAnswering()) {
+        m_syncPaused = !secrets.isAnswering();
+        emit syncPausedChanged();
+    }
+    if (!stored)
         co_return;
     m_darkMode = SolvaneApp::isDarkText(stored);
     emit darkModeChanged();

@@ -17,12 +17,16 @@ class SettingsState : public QObject
     Q_PROPERTY(QStringList frequencyValues READ frequencyValues CONSTANT)
     // True while a manual update check waits for the server (up to 10 s).
     Q_PROPERTY(bool checkingUpdate READ checkingUpdate NOTIFY checkingUpdateChanged)
+    // The secret store did not answer its last read (a locked keyring): no login,
+    // so no sync, until it answers; the next start tries again.
+    Q_PROPERTY(bool syncPaused READ syncPaused NOTIFY syncPausedChanged)
 
 public:
     explicit SettingsState(QObject *parent = nullptr);
 
     bool darkMode() const { return m_darkMode; }
     bool checkingUpdate() const { return m_checkingUpdate; }
+    bool syncPaused() const { return m_syncPaused; }
     QString updateSummary() const;
     QStringList frequencyChoices() const;
     QStringList frequencyValues() const;
@@ -46,6 +50,7 @@ signals:
     void darkModeChanged();
     void updateSettingsChanged();
     void checkingUpdateChanged();
+    void syncPausedChanged();
     void message(const QString &text);
     void addressEditorReady(const QString &initialText);
     void updateSettingsReady(const QString &frequency, bool onlyWifi, bool autoInstall);
@@ -64,6 +69,7 @@ private:
 
     bool m_darkMode = false;
     bool m_checkingUpdate = false;
+    bool m_syncPaused = false;
     QString m_frequency = QStringLiteral("daily");
     bool m_onlyWifi = true;
 };

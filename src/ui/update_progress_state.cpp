@@ -12,6 +12,11 @@ UpdateProgressState::UpdateProgressState(QObject *parent)
 {
 }
 
+UpdateProgressState::~UpdateProgressState()
+{
+    m_stop.request_stop();
+}
+
 QString UpdateProgressState::buttonText() const
 {
     return m_ok ? QStringLiteral("关闭") : QStringLiteral("重试");
@@ -23,6 +28,11 @@ void UpdateProgressState::run(UpdateOffer *offer)
         return;
     m_started = true;
     attempt(offer->info());
+}
+
+void UpdateProgressState::cancel()
+{
+    m_stop.request_stop();
 }
 
 QString UpdateProgressState::downloadingStatus(double share)
@@ -43,7 +53,7 @@ QCoro::Task<> UpdateProgressState::attempt(UpdateInfo info)
         self->m_status = downloadingStatus(share);
         emit self->changed();
     };
-    const UpdateService::Outcome outcome = co_await UpdateService::performUpdate(info, std::move(onProgress));
+    const UpdateService::Outcome outcome = co_await UpdateService::performUpdate(info, std::move(onProgress), m_stop.get_token());
     if (!self)
         co_return;
     m_done = true;

@@ -6,11 +6,13 @@
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <stop_token>
 
 class UpdateOffer;
 
 // The progress dialog of one install attempt: download, verification, hand-over
-// to the updater. Its single button only closes the dialog, whatever its label.
+// to the updater. While it runs the reader can cancel it; afterwards its single
+// button only closes the dialog, whatever its label.
 class UpdateProgressState : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ class UpdateProgressState : public QObject
 
 public:
     explicit UpdateProgressState(QObject *parent = nullptr);
+    // A dialog closed mid-download takes its download with it.
+    ~UpdateProgressState() override;
 
     double progress() const { return m_progress; }
     QString status() const { return m_status; }
@@ -32,6 +36,9 @@ public:
 
     // Starts the attempt for the offer; a second call does nothing.
     Q_INVOKABLE void run(UpdateOffer *offer);
+    // Stops the attempt before the hand-over: the download ends at once and
+    // nothing is left on disk. Does nothing once the updater runs.
+    Q_INVOKABLE void cancel();
 
     // "下载中 37%": the share rounded to a whole percent.
     static QString downloadingStatus(double share);
@@ -50,4 +57,5 @@ private:
     bool m_started = false;
     bool m_done = false;
     bool m_ok = false;
+    std::stop_source m_stop;
 };

@@ -1,13 +1,20 @@
+#include "memory_probe.h"
 #include "platform/http.h"
 #include "test_server.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(TestServer::Reply)
+Q_DECLARE_METATYPE(Redirects)
 
 class TestHttp : public QObject
 {
@@ -23,12 +30,19 @@ private slots:
     void totalTimeLimitAbortsASlowReply();
     void followsRedirects_data();
     void followsRedirects();
+    void credentialsNeverFollowARedirectToAnotherHost_data();
     void credentialsNeverFollowARedirectToAnotherHost();
     void unreachableServerIsAnError();
+    void repliesAreBounded_data();
+    void repliesAreBounded();
     void downloadStreamsBody_data();
     void downloadStreamsBody();
     void downloadFailures_data();
     void downloadFailures();
+    void downloadsAreBounded_data();
+    void downloadsAreBounded();
+    void downloadCanBeCancelled();
+    void downloadNeverWritesThroughAPlantedLink();
 
 private:
     TestServer *m_server = nullptr;
@@ -123,18 +137,35 @@ void TestHttp::followsRedirects()
         QCOMPARE(response.body, QByteArray("end"));
 }
 
+void TestHttp::credentialsNeverFollowARedirectToAnotherHost_data()
+{
+    QTest::addColumn<QByteArray>("header");      // empty: none
+    QTest::addColumn<Redirects>("redirects");
+    QTest::addColumn<int>("redirectStatus");
+    QTest::newRow("token in a header") << QByteArray("Authorization") << Redirects::Follow << 302;
+    QTest::newRow("credential in the body, 307 keeps it") << QByteArray() << Redirects::Refuse << 307;
+    QTest::newRow("credential in the body, 302") << QByteArray() << Redirects::Refuse << 302;
+}
+
 void TestHttp::credentialsNeverFollowARedirectToAnotherHost()
 {
+    QFETCH(QByteArray, header);
+    QFETCH(Redirects, redirects);
+    QFETCH(int, redirectStatus);
     TestServer elsewhere;
     QVERIFY(elsewhere.start());
     elsewhere.route("/steal", TestServer::json("{}"));
     TestServer::Reply away;
     away.redirectTo = elsewhere.origin() + "/steal";
+    away.redirectStatus = redirectStatus;
     m_server->route("/away", away);
+    HttpHeaders headers{{"Content-Type", "application/json"}};
+    if (!header.isEmpty())
+        headers.append({header, "Bearer secret"});
 
     const HttpResponse refused = QCoro::waitFor(
-        m_http->get(m_server->url("/away"), {{"Authorization", "Bearer secret"}}, 5s));
-    QCOMPARE(refused.status, 302);
+        m_http->post(m_server->url("/away"), headers, R"({"deviceId":"d-1"})", 5s, redirects));
+    QCOMPARE(refused.status, redirectStatus);
     QVERIFY(!refused.isOk());
     QVERIFY(elsewhere.requests().isEmpty());
 
@@ -153,6 +184,57 @@ void TestHttp::unreachableServerIsAnError()
     QCOMPARE(response.status, 0);
     QVERIFY(!response.error.isEmpty());
     QVERIFY(!response.timedOut);
+}
+
+namespace {
+
+TestServer::Reply endlessReply(bool chunked, qint64 announcedLength = -1)
+{
+    TestServer::Reply reply = TestServer::endless({}, announcedLength);
+    reply.chunked = chunked;
+    return reply;
+}
+
+TestServer::Reply trickleReply(int everyMs)
+{
+    TestServer::Reply reply;
+    reply.endless = true;
+    reply.chunked = true;
+    reply.chunkSize = 16;
+    reply.trickleMs = everyMs;
+    return reply;
+}
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+} // namespace
+
+void TestHttp::repliesAreBounded_data()
+{
+    QTest::addColumn<TestServer::Reply>("reply");
+    QTest::addColumn<bool>("tooLarge");    // else: cut off by the time limit
+    TestServer::Reply longBody = TestServer::json(QByteArray(100000, ' ') + "{}");
+    QTest::newRow("a whole body over the limit") << longBody << true;
+    QTest::newRow("endless, chunked") << endlessReply(true) << true;
+    QTest::newRow("endless, no length") << endlessReply(false) << true;
+    QTest::newRow("announces 1.5 GB") << endlessReply(false, 1536 * kMiB) << true;
+    QTest::newRow("trickles for ever") << trickleReply(50) << false;
+}
+
+void TestHttp::repliesAreBounded()
+{
+    QFETCH(TestServer::Reply, reply);
+    QFETCH(bool, tooLarge);
+    m_server->route("/big", reply);
+    const MemoryWatch memory;
+    const HttpResponse response =
+        QCoro::waitFor(m_http->get(m_server->url("/big"), {}, RequestLimits(1500ms, 64 * 1024)));
+    QVERIFY(!response.isOk());
+    QVERIFY(!response.error.isEmpty());
+    QVERIFY2(response.tooLarge == tooLarge, qPrintable(response.error + " " + QString::number(response.status) + " " + QString::number(response.body.size())));
+    QCOMPARE(response.timedOut, !tooLarge);
+    QVERIFY(response.body.size() <= 64 * 1024);
+    QVERIFY2(memory.peakGrowthBytes() < 100 * MemoryWatch::kMiB, qPrintable(memory.describe()));
 }
 
 void TestHttp::downloadStreamsBody_data()
@@ -180,7 +262,7 @@ void TestHttp::downloadStreamsBody()
     QList<QPair<qint64, qint64>> progress;
     const DownloadResult result = QCoro::waitFor(m_http->download(
         m_server->url("/file.zip?token=a%20b"), dir.filePath("out.zip"),
-        [&](qint64 received, qint64 total) { progress.append({received, total}); }, 5s));
+        [&](qint64 received, qint64 total) { progress.append({received, total}); }, {5s, 5s, kMiB}));
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(result.bytes, payload.size());
     QFile file(dir.filePath("out.zip"));
@@ -216,9 +298,68 @@ void TestHttp::downloadFailures()
 
     QTemporaryDir dir;
     const DownloadResult result = QCoro::waitFor(
-        m_http->download(m_server->url("/file.zip"), dir.filePath("out.zip"), {}, 500ms));
+        m_http->download(m_server->url("/file.zip"), dir.filePath("out.zip"), {}, {500ms, 5s, kMiB}));
     QVERIFY(!result.ok);
     QVERIFY(!result.error.isEmpty());
+}
+
+void TestHttp::downloadsAreBounded_data()
+{
+    QTest::addColumn<TestServer::Reply>("reply");
+    QTest::newRow("endless, chunked") << endlessReply(true);
+    QTest::newRow("endless, no length") << endlessReply(false);
+    QTest::newRow("announces more than allowed") << endlessReply(false, 1536 * kMiB);
+    QTest::newRow("stalls") << trickleReply(1000);
+}
+
+void TestHttp::downloadsAreBounded()
+{
+    QFETCH(TestServer::Reply, reply);
+    m_server->route("/file.zip", reply);
+    QTemporaryDir dir;
+    const MemoryWatch memory;
+    const DownloadResult result = QCoro::waitFor(m_http->download(
+        m_server->url("/file.zip"), dir.filePath("out.zip"), {}, {5s, 300ms, 8 * kMiB}));
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+    QVERIFY(!result.cancelled);
+    QVERIFY(QFileInfo(dir.filePath("out.zip")).size() <= 8 * kMiB);
+    QVERIFY2(memory.peakGrowthBytes() < 100 * MemoryWatch::kMiB, qPrintable(memory.describe()));
+}
+
+void TestHttp::downloadCanBeCancelled()
+{
+    m_server->route("/file.zip", trickleReply(20));
+    QTemporaryDir dir;
+    std::stop_source stop;
+    QTimer::singleShot(200, [&] { stop.request_stop(); });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const DownloadResult result = QCoro::waitFor(m_http->download(
+        m_server->url("/file.zip"), dir.filePath("out.zip"), {}, {5s, 5s, kMiB}, stop.get_token()));
+    QVERIFY(!result.ok);
+    QVERIFY(result.cancelled);
+    QVERIFY(result.bytes > 0);
+    QVERIFY(elapsed.elapsed() < 2000);
+}
+
+void TestHttp::downloadNeverWritesThroughAPlantedLink()
+{
+    m_server->route("/file.zip", TestServer::json("server bytes"));
+    QTemporaryDir dir;
+    QFile victim(dir.filePath("victim.txt"));
+    QVERIFY(victim.open(QIODevice::WriteOnly));
+    victim.write("precious");
+    victim.close();
+    QVERIFY(QFile::link(dir.filePath("victim.txt"), dir.filePath("out.zip")));
+
+    const DownloadResult result = QCoro::waitFor(
+        m_http->download(m_server->url("/file.zip"), dir.filePath("out.zip"), {}, {5s, 5s, kMiB}));
+    QVERIFY(!result.ok);
+    QVERIFY(m_server->requests().isEmpty());
+    QVERIFY(victim.open(QIODevice::ReadOnly));
+    QCOMPARE(victim.readAll(), QByteArray("precious"));
+    QCOMPARE(QFileInfo(dir.filePath("out.zip")).symLinkTarget(), dir.filePath("victim.txt"));
 }
 
 QTEST_GUILESS_MAIN(TestHttp)

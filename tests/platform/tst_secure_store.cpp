@@ -18,6 +18,8 @@ private slots:
     void keychainStoreRoundTrips();
     void fileStoreTellsAbsentFromUnreadable_data();
     void fileStoreTellsAbsentFromUnreadable();
+    void fallbackSecretsMoveIntoTheKeychain_data();
+    void fallbackSecretsMoveIntoTheKeychain();
 };
 
 namespace {
@@ -81,6 +83,44 @@ void TestSecureStore::fileStoreTellsAbsentFromUnreadable()
     const SecretLookup found = QCoro::waitFor(store.lookup("device_id"));
     QCOMPARE(found.status, status);
     QCOMPARE(found.value, status == SecretLookup::Status::Found ? QString("d-1") : QString());
+}
+
+void TestSecureStore::fallbackSecretsMoveIntoTheKeychain_data()
+{
+    QTest::addColumn<QString>("inKeychain");   // empty: nothing there yet
+    QTest::addColumn<QString>("identity");     // what the device goes on with
+    QTest::newRow("keychain empty: the file's identity moves") << QString() << "d-file";
+    QTest::newRow("keychain holds one: it stays") << "d-keychain" << "d-keychain";
+}
+
+void TestSecureStore::fallbackSecretsMoveIntoTheKeychain()
+{
+    if (!qEnvironmentVariableIsSet("SOLVANE_TEST_KEYRING"))
+        QSKIP("needs a keyring (see run_with_keyring.sh)");
+    QFETCH(QString, inKeychain);
+    QFETCH(QString, identity);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("secrets.json");
+    const QString service = QStringLiteral("SolvaneTestMove");
+    KeychainSecureStore store(service, file);
+    QVERIFY(QCoro::waitFor(store.remove("device_id")) && QCoro::waitFor(store.remove("auth_token")));
+    if (!inKeychain.isEmpty())
+        QVERIFY(QCoro::waitFor(store.write("device_id", inKeychain)));
+    // A run without a keychain kept the identity and token in the owner-only file.
+    FileSecureStore earlierRun(file);
+    QVERIFY(earlierRun.writeNow("device_id", "d-file") && earlierRun.writeNow("auth_token", "t-file"));
+
+    QCOMPARE(QCoro::waitFor(store.read("device_id")), std::optional(identity));
+    QCOMPARE(QCoro::waitFor(store.read("auth_token")), std::optional<QString>("t-file"));
+    QVERIFY(!QFileInfo::exists(file));
+    // A later run finds them in the keychain alone.
+    KeychainSecureStore nextRun(service, file);
+    QCOMPARE(QCoro::waitFor(nextRun.read("device_id")), std::optional(identity));
+    QCOMPARE(QCoro::waitFor(nextRun.read("auth_token")), std::optional<QString>("t-file"));
+    // Removed means removed: no copy comes back from anywhere.
+    QVERIFY(QCoro::waitFor(nextRun.remove("auth_token")));
+    QCOMPARE(QCoro::waitFor(nextRun.read("auth_token")), std::nullopt);
+    QVERIFY(QCoro::waitFor(nextRun.remove("device_id")));
 }
 
 QTEST_GUILESS_MAIN(TestSecureStore)

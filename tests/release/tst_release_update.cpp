@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -55,6 +56,12 @@ namespace {
 
 const QString kPreface = "/assets/data/preface.json";
 const QByteArray kSpoiltPreface = "{}";
+
+// Downloads land in a private folder of their own under the temporary folder.
+bool anyFileUnder(const QString &dir)
+{
+    return QDirIterator(dir, QDir::Files, QDirIterator::Subdirectories).hasNext();
+}
 
 QByteArray readFile(const QString &filePath)
 {
@@ -232,7 +239,8 @@ void TestReleaseUpdate::archiveUpdatesAnInstallation()
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report), 90000);
     QCOMPARE(readFile(installDir() + kPreface), readFile(path("reference") + kPreface));
-    QTRY_VERIFY_WITH_TIMEOUT(QDir(m_platform->tempDir()).isEmpty(QDir::Files), 10000);
+    // The archive is gone from its private download folder.
+    QTRY_VERIFY_WITH_TIMEOUT(!anyFileUnder(m_platform->tempDir()), 10000);
 }
 
 void TestReleaseUpdate::refusedArchivesLeaveTheInstallation_data()
@@ -300,11 +308,11 @@ void TestReleaseUpdate::refusedArchivesLeaveTheInstallation()
         // The program cannot see inside; the updater refuses and starts the old program.
         QCOMPARE(outcome, (UpdateService::Outcome{true, "正在更新，请稍候..."}));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report), 90000);
-        QVERIFY(!QDir(m_platform->tempDir()).isEmpty(QDir::Files));  // the archive is kept
+        QVERIFY(anyFileUnder(m_platform->tempDir()));  // the archive is kept
         QVERIFY(readFile(path("log/solvane-update.log")).contains("refused an entry"));
     } else {
         QCOMPARE(outcome, (UpdateService::Outcome{false, "文件校验失败，请重新下载"}));
-        QVERIFY(QDir(m_platform->tempDir()).isEmpty(QDir::Files));   // the archive is deleted
+        QVERIFY(!anyFileUnder(m_platform->tempDir()));   // the archive is deleted
         QVERIFY(!QFile::exists(installDir() + "/updater.sh"));
     }
     QCOMPARE(readFile(installDir() + kPreface), kSpoiltPreface);

@@ -1,3 +1,4 @@
+#include "memory_probe.h"
 #include "services/access_service.h"
 #include "test_platform.h"
 #include "test_server.h"
@@ -26,6 +27,8 @@ private slots:
     void deviceLoginSendsTheIdentityAndStoresTheToken();
     void loginOutcomes_data();
     void loginOutcomes();
+    void hostileLoginRepliesKeepTheToken_data();
+    void hostileLoginRepliesKeepTheToken();
     void silentServerCostsBothTimeLimitsAndKeepsTheToken();
     void cachedTokenMeansNoRequest();
     void refreshLoginReplacesTheCachedToken();
@@ -233,6 +236,35 @@ void TestAccessService::loginOutcomes()
     QCOMPARE(server.requestsTo(kDevLogin).isEmpty(), !secondTried);
     // A failed login never deletes the token.
     QCOMPARE(platform.secrets().values.value("auth_token"), result.value_or(QString()));
+}
+
+void TestAccessService::hostileLoginRepliesKeepTheToken_data()
+{
+    QTest::addColumn<TestServer::Reply>("reply");
+    QTest::newRow("endless answer") << TestServer::endless(tokenReply("t"));
+    QTest::newRow("1.5 GB answer") << TestServer::endless(tokenReply("t"), 1536 * MemoryWatch::kMiB);
+    QTest::newRow("307 to another host") << TestServer::redirect("<elsewhere>", 307);
+}
+
+void TestAccessService::hostileLoginRepliesKeepTheToken()
+{
+    QFETCH(TestServer::Reply, reply);
+    TestPlatform platform;
+    TestServer server, elsewhere;
+    QVERIFY(server.start() && elsewhere.start());
+    elsewhere.route("/steal", tokenReply("stolen"));
+    reply.redirectTo.replace("<elsewhere>", elsewhere.origin() + "/steal");
+    server.route(kDeviceLogin, reply);
+    server.route(kDevLogin, reply);
+    platform.secrets().values.insert("auth_token", "old");
+    const MemoryWatch memory;
+
+    QCOMPARE(QCoro::waitFor(AccessService::ensureToken(server.origin(), true)), QString("old"));
+    QCOMPARE(server.requestsTo(kDevLogin).size(), 1);
+    // The device id logs in on its own: it never reaches another host.
+    QVERIFY(elsewhere.requests().isEmpty());
+    QCOMPARE(platform.secrets().values.value("auth_token"), QString("old"));
+    QVERIFY2(memory.peakGrowthBytes() < 100 * MemoryWatch::kMiB, qPrintable(memory.describe()));
 }
 
 void TestAccessService::silentServerCostsBothTimeLimitsAndKeepsTheToken()

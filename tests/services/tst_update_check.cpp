@@ -1,3 +1,4 @@
+#include "memory_probe.h"
 #include "platform/http.h"
 #include "services/update_reply.h"
 #include "services/update_service.h"
@@ -10,6 +11,7 @@
 
 Q_DECLARE_METATYPE(TestServer::Reply)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<qint64>)
 
 class TestUpdateCheck : public QObject
 {
@@ -25,6 +27,10 @@ private slots:
     void failuresYieldNoUpdate_data();
     void failuresYieldNoUpdate();
     void timeOutYieldsNoUpdate();
+    void hostileRepliesYieldNoUpdate_data();
+    void hostileRepliesYieldNoUpdate();
+    void numbersOutOfRangeAreDropped_data();
+    void numbersOutOfRangeAreDropped();
     void offerIsReadWhole();
     void replyWithoutLatestOffersDefaults();
     void downloadUrlIsResolvedAgainstTheServer_data();
@@ -173,6 +179,58 @@ void TestUpdateCheck::timeOutYieldsNoUpdate()
     QCOMPARE(check(), UpdateInfo::none());
     QVERIFY(elapsed.elapsed() >= UpdateService::kCheckLimit.count() * 9 / 10);
     QCOMPARE(lastCheck(), nowMs());
+}
+
+void TestUpdateCheck::hostileRepliesYieldNoUpdate_data()
+{
+    QTest::addColumn<TestServer::Reply>("reply");
+    QTest::newRow("endless answer") << TestServer::endless(offer("{}"));
+    QTest::newRow("1.5 GB answer") << TestServer::endless(offer("{}"), 1536 * MemoryWatch::kMiB);
+    QTest::newRow("redirect to another host") << TestServer::redirect("<elsewhere>", 307);
+}
+
+void TestUpdateCheck::hostileRepliesYieldNoUpdate()
+{
+    QFETCH(TestServer::Reply, reply);
+    TestServer elsewhere;
+    QVERIFY(elsewhere.start());
+    elsewhere.route(kCheckPath, offer("{}"));
+    reply.redirectTo.replace("<elsewhere>", elsewhere.origin() + kCheckPath);
+    m_server->route(kCheckPath, reply);
+    const MemoryWatch memory;
+
+    QCOMPARE(check(), UpdateInfo::none());
+    // The device id in the query goes nowhere else.
+    QVERIFY(elsewhere.requests().isEmpty());
+    QVERIFY2(memory.peakGrowthBytes() < 100 * MemoryWatch::kMiB, qPrintable(memory.describe()));
+}
+
+void TestUpdateCheck::numbersOutOfRangeAreDropped_data()
+{
+    QTest::addColumn<QByteArray>("latest");
+    QTest::addColumn<std::optional<qint64>>("versionCode");
+    QTest::addColumn<std::optional<qint64>>("sizeBytes");
+    using Number = std::optional<qint64>;
+    QTest::newRow("in range") << QByteArray(R"({"version_code":19,"size_bytes":1})") << Number(19) << Number(1);
+    QTest::newRow("negative version") << QByteArray(R"({"version_code":-1,"size_bytes":100})")
+                                      << Number() << Number(100);
+    QTest::newRow("version beyond 32 bits") << QByteArray(R"({"version_code":4294967296})") << Number() << Number();
+    QTest::newRow("empty archive") << QByteArray(R"({"version_code":19,"size_bytes":0})") << Number(19) << Number();
+    QTest::newRow("negative size") << QByteArray(R"({"size_bytes":-137})") << Number() << Number();
+    QTest::newRow("size near the 64-bit end") << QByteArray(R"({"size_bytes":9223372036854775807})")
+                                              << Number() << Number();
+}
+
+void TestUpdateCheck::numbersOutOfRangeAreDropped()
+{
+    QFETCH(QByteArray, latest);
+    QFETCH(std::optional<qint64>, versionCode);
+    QFETCH(std::optional<qint64>, sizeBytes);
+    m_server->route(kCheckPath, offer(latest));
+    const UpdateInfo info = check();
+    QVERIFY(info.available);
+    QCOMPARE(info.versionCode, versionCode);
+    QCOMPARE(info.sizeBytes, sizeBytes);
 }
 
 void TestUpdateCheck::offerIsReadWhole()

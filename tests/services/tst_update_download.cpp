@@ -1,3 +1,4 @@
+#include "memory_probe.h"
 #include "services/update_service.h"
 #include "services/updater_launch.h"
 #include "test_platform.h"
@@ -6,11 +7,15 @@
 #include <QCoro/QCoroTask>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(TestServer::Reply)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<qint64>)
 
 class TestUpdateDownload : public QObject
 {
@@ -24,6 +29,11 @@ private slots:
     void downloadStreamsToTheTemporaryFolder();
     void failedDownloadLeavesNothing_data();
     void failedDownloadLeavesNothing();
+    void eachDownloadHasAPrivateFolder();
+    void plantedLinkIsLeftUntouched();
+    void downloadTakesNoMoreThanAnnounced_data();
+    void downloadTakesNoMoreThanAnnounced();
+    void updateCanBeCancelled();
     void digestIsVerified_data();
     void digestIsVerified();
     void performUpdateOutcomes_data();
@@ -35,7 +45,15 @@ private slots:
 
 private:
     QString tempDir() const { return m_platform->platform().paths().tempDir; }
-    QStringList tempFiles() const { return QDir(tempDir()).entryList(QDir::Files); }
+    // Files anywhere under the temporary folder, by name.
+    QStringList tempFiles() const
+    {
+        QStringList names;
+        for (QDirIterator it(tempDir(), QDir::Files | QDir::System, QDirIterator::Subdirectories); it.hasNext();)
+            names.append(QFileInfo(it.next()).fileName());
+        return names;
+    }
+    QStringList tempEntries() const { return QDir(tempDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 
     std::unique_ptr<TestPlatform> m_platform;
     std::unique_ptr<TestServer> m_server;
@@ -100,7 +118,9 @@ void TestUpdateDownload::downloadStreamsToTheTemporaryFolder()
     const std::optional<QString> file = QCoro::waitFor(UpdateService::downloadFile(
         m_server->origin() + pathAndQuery, [&](double p) { reports.append(p); }));
 
-    QCOMPARE(file, QDir(tempDir()).filePath("solvane-1.9.0.zip"));
+    QVERIFY(file);
+    QCOMPARE(QFileInfo(*file).fileName(), QString("solvane-1.9.0.zip"));
+    QCOMPARE(QFileInfo(QFileInfo(*file).absolutePath()).absolutePath(), QDir(tempDir()).absolutePath());
     QFile saved(*file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), archiveBytes());
@@ -143,8 +163,100 @@ void TestUpdateDownload::failedDownloadLeavesNothing()
 
     QCOMPARE(QCoro::waitFor(UpdateService::downloadFile(url.replace("<server>", m_server->origin()), {})),
              std::optional<QString>());
-    QCOMPARE(tempFiles(), QStringList());
+    QCOMPARE(tempEntries(), QStringList());
     QCOMPARE(QDir(m_platform->dir()).entryList(), outside);
+}
+
+void TestUpdateDownload::eachDownloadHasAPrivateFolder()
+{
+    m_server->route("/dl/a.zip", archiveReply());
+    const std::optional<QString> first = QCoro::waitFor(UpdateService::downloadFile(m_server->origin() + "/dl/a.zip", {}));
+    const std::optional<QString> second = QCoro::waitFor(UpdateService::downloadFile(m_server->origin() + "/dl/a.zip", {}));
+    QVERIFY(first && second);
+    const QFileInfo folder(QFileInfo(*first).absolutePath());
+    QVERIFY(folder.absolutePath() == QDir(tempDir()).absolutePath());
+    QVERIFY(QFileInfo(*second).absolutePath() != folder.absoluteFilePath());
+    QCOMPARE(folder.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // A failed check takes the folder with the archive.
+    UpdateService::discardDownload(*first);
+    QVERIFY(!QFileInfo::exists(folder.absoluteFilePath()));
+}
+
+void TestUpdateDownload::plantedLinkIsLeftUntouched()
+{
+    // Another user of the shared temporary folder plants the archive's name as a link.
+    QFile victim(QDir(m_platform->dir()).filePath("victim.txt"));
+    QVERIFY(victim.open(QIODevice::WriteOnly));
+    victim.write("precious");
+    victim.close();
+    const QString planted = QDir(tempDir()).filePath("good.zip");
+    QVERIFY(QFile::link(victim.fileName(), planted));
+    m_server->route("/dl/good.zip", archiveReply());
+
+    const std::optional<QString> file =
+        QCoro::waitFor(UpdateService::downloadFile(m_server->origin() + "/dl/good.zip", {}));
+    QVERIFY(file);
+    QVERIFY(*file != planted);
+    QVERIFY(victim.open(QIODevice::ReadOnly));
+    QCOMPARE(victim.readAll(), QByteArray("precious"));
+    QCOMPARE(QFileInfo(planted).symLinkTarget(), victim.fileName());
+    QFile saved(*file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), archiveBytes());
+}
+
+void TestUpdateDownload::downloadTakesNoMoreThanAnnounced_data()
+{
+    QTest::addColumn<TestServer::Reply>("reply");
+    QTest::addColumn<std::optional<qint64>>("announced");
+    QTest::addColumn<int>("requests");
+    const TestServer::Reply endless = TestServer::endless();
+    const TestServer::Reply claimsMore = TestServer::endless({}, 1536 * MemoryWatch::kMiB);
+    QTest::newRow("137 bytes announced, body never ends") << endless << std::optional<qint64>(137) << 1;
+    QTest::newRow("length beyond the announced size") << claimsMore << std::optional<qint64>(137) << 1;
+    QTest::newRow("no room for the announced size") << archiveReply() << std::optional<qint64>(1ll << 40) << 0;
+}
+
+void TestUpdateDownload::downloadTakesNoMoreThanAnnounced()
+{
+    QFETCH(TestServer::Reply, reply);
+    QFETCH(std::optional<qint64>, announced);
+    QFETCH(int, requests);
+    m_server->route("/dl/a.zip", reply);
+    const MemoryWatch memory;
+    UpdateInfo info;
+    info.available = true;
+    info.downloadUrl = m_server->origin() + "/dl/a.zip";
+    info.sizeBytes = announced;
+    info.sha256 = digestOf(archiveBytes());
+
+    const UpdateService::Outcome outcome = QCoro::waitFor(UpdateService::performUpdate(info, {}));
+    QCOMPARE(outcome, (UpdateService::Outcome{false, "下载失败，请检查网络后重试"}));
+    QCOMPARE(m_server->requestsTo("/dl/a.zip").size(), requests);
+    QCOMPARE(tempEntries(), QStringList());
+    QVERIFY2(memory.peakGrowthBytes() < 100 * MemoryWatch::kMiB, qPrintable(memory.describe()));
+}
+
+void TestUpdateDownload::updateCanBeCancelled()
+{
+    TestServer::Reply trickle = archiveReply(true);
+    trickle.chunkSize = 64;
+    trickle.trickleMs = 20;
+    m_server->route("/dl/a.zip", trickle);
+    UpdateInfo info;
+    info.available = true;
+    info.downloadUrl = m_server->origin() + "/dl/a.zip";
+    info.sha256 = digestOf(archiveBytes());
+    std::stop_source stop;
+    QTimer::singleShot(300, [&] { stop.request_stop(); });
+
+    const UpdateService::Outcome outcome =
+        QCoro::waitFor(UpdateService::performUpdate(info, {}, stop.get_token()));
+    QCOMPARE(outcome, (UpdateService::Outcome{false, "已取消更新"}));
+    QCOMPARE(tempEntries(), QStringList());
+    QVERIFY(m_platform->launcher().started.isEmpty());
 }
 
 void TestUpdateDownload::digestIsVerified_data()
@@ -213,6 +325,8 @@ void TestUpdateDownload::performUpdateOutcomes()
     const UpdateService::Outcome outcome = QCoro::waitFor(UpdateService::performUpdate(info, {}));
     QCOMPARE(outcome, (UpdateService::Outcome{ok, message}));
     QCOMPARE(tempFiles(), archiveKept ? QStringList{"a.zip"} : QStringList());
+    if (!archiveKept)
+        QCOMPARE(tempEntries(), QStringList());
     if (!path)
         QVERIFY(m_server->requests().isEmpty());
 }

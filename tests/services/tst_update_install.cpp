@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -139,7 +140,10 @@ void TestUpdateInstall::updaterReplacesTheInstallation()
 
     const UpdateService::Outcome outcome = QCoro::waitFor(UpdateService::performUpdate(info, {}));
     QCOMPARE(outcome, (UpdateService::Outcome{true, "正在更新，请稍候..."}));
-    const QString downloaded = tempDir() + "/solvane-2.zip";
+    // The archive waits in its private folder under the temporary folder.
+    QDirIterator found(tempDir(), {"solvane-2.zip"}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY(found.hasNext());
+    const QString downloaded = found.next();
     QVERIFY(QFile::exists(installDir() + "/updater.sh"));
 
     if (kind == "intact") {

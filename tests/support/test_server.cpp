@@ -12,6 +12,7 @@ QByteArray reason(int status)
     switch (status) {
     case 200: return "OK";
     case 302: return "Found";
+    case 307: return "Temporary Redirect";
     case 401: return "Unauthorized";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
@@ -55,6 +56,65 @@ TestServer::Request parse(const QByteArray &raw)
     request.body = raw.mid(headerEnd + 4);
     return request;
 }
+
+QByteArray chunkFrame(const QByteArray &piece)
+{
+    return QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+}
+
+// Sends a body piece by piece: one piece per interval for a trickle, else as fast
+// as the client reads (never more than a little queued, so an endless body costs
+// no memory).
+class BodyStream : public QObject
+{
+public:
+    BodyStream(QTcpSocket *socket, TestServer::Reply reply)
+        : QObject(socket), m_socket(socket), m_reply(std::move(reply))
+    {
+        if (m_reply.trickleMs > 0) {
+            connect(&m_timer, &QTimer::timeout, this, &BodyStream::sendPiece);
+            m_timer.start(m_reply.trickleMs);
+        } else {
+            connect(&m_timer, &QTimer::timeout, this, &BodyStream::fill);
+            m_timer.start(1);
+        }
+    }
+
+private:
+    static constexpr qint64 kQueuedBytes = 256 * 1024;
+
+    void fill()
+    {
+        while (!m_done && m_socket->bytesToWrite() < kQueuedBytes)
+            sendPiece();
+    }
+
+    void sendPiece()
+    {
+        if (m_done)
+            return;
+        QByteArray piece;
+        if (m_at < m_reply.body.size()) {
+            piece = m_reply.body.mid(m_at, m_reply.chunkSize);
+            m_at += piece.size();
+        } else if (m_reply.endless) {
+            piece = QByteArray(m_reply.chunkSize, 'x');
+        } else {
+            m_done = true;
+            m_timer.stop();
+            if (m_reply.chunked)
+                m_socket->write("0\r\n\r\n");
+            return;
+        }
+        m_socket->write(m_reply.chunked ? chunkFrame(piece) : piece);
+    }
+
+    QTcpSocket *m_socket;
+    TestServer::Reply m_reply;
+    QTimer m_timer;
+    qsizetype m_at = 0;
+    bool m_done = false;
+};
 
 } // namespace
 
@@ -103,6 +163,28 @@ TestServer::Reply TestServer::json(const QByteArray &body, int status)
     reply.status = status;
     reply.body = body;
     reply.headers = {{"Content-Type", "application/json; charset=utf-8"}};
+    return reply;
+}
+
+TestServer::Reply TestServer::endless(Reply start, qint64 claimedLength)
+{
+    start.endless = true;
+    start.chunked = claimedLength < 0;
+    start.chunkSize = 64 * 1024;
+    start.announcedLength = claimedLength;
+    return start;
+}
+
+TestServer::Reply TestServer::endless()
+{
+    return endless(Reply());
+}
+
+TestServer::Reply TestServer::redirect(const QString &to, int status)
+{
+    Reply reply;
+    reply.redirectTo = to;
+    reply.redirectStatus = status;
     return reply;
 }
 
@@ -167,19 +249,32 @@ void TestServer::send(QTcpSocket *socket, const Reply &reply)
         return;
     }
     QByteArray head;
-    const int status = reply.redirectTo.isEmpty() ? reply.status : 302;
+    const int status = reply.redirectTo.isEmpty() ? reply.status : reply.redirectStatus;
     head += "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
     if (!reply.redirectTo.isEmpty())
         head += "Location: " + reply.redirectTo.toUtf8() + "\r\n";
 
+    if (reply.endless || reply.trickleMs > 0) {
+        if (reply.chunked)
+            head += "Transfer-Encoding: chunked\r\n";
+        else if (!reply.endless)
+            head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        else if (reply.announcedLength >= 0)
+            head += "Content-Length: " + QByteArray::number(reply.announcedLength) + "\r\n";
+        else
+            head += "Connection: close\r\n";
+        socket->write(head + "\r\n");
+        new BodyStream(socket, reply);
+        return;
+    }
     if (reply.chunked) {
         head += "Transfer-Encoding: chunked\r\n\r\n";
         socket->write(head);
         for (qsizetype at = 0; at < reply.body.size(); at += reply.chunkSize) {
             const QByteArray chunk = reply.body.mid(at, reply.chunkSize);
-            socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+            socket->write(chunkFrame(chunk));
         }
         socket->write("0\r\n\r\n");
         return;

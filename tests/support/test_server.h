@@ -27,10 +27,17 @@ public:
         int delayMs = 0;          // wait before answering
         bool chunked = false;     // send the body in chunks without a length
         int chunkSize = 1024;
-        QString redirectTo;       // answer 302 with this Location instead
+        QString redirectTo;       // answer `redirectStatus` with this Location instead
+        int redirectStatus = 302;
         bool dropConnection = false;    // close without answering
         bool dropMidBody = false;       // announce the length, send half, close
         bool neverAnswer = false;       // keep the connection open, silent
+        // A body that never ends: after `body`, pieces of `chunkSize` filler bytes
+        // for as long as the client reads (chunked, or without a length unless
+        // `announcedLength` claims one).
+        bool endless = false;
+        qint64 announcedLength = -1;    // with `endless`: the Content-Length to claim
+        int trickleMs = 0;              // send one piece of `chunkSize` bytes per interval
     };
 
     struct Request
@@ -57,6 +64,10 @@ public:
     void route(const QString &path, Reply reply);
     void route(const QString &path, Handler handler);
     static Reply json(const QByteArray &body, int status = 200);
+    // `start`, then filler for ever: chunked, or claiming `claimedLength` when given.
+    static Reply endless(Reply start, qint64 claimedLength = -1);
+    static Reply endless();
+    static Reply redirect(const QString &to, int status = 302);
 
     QList<Request> requests() const { return m_requests; }
     QList<Request> requestsTo(const QString &path) const;

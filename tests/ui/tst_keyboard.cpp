@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -264,7 +265,7 @@ void TestKeyboard::dialogsKeepEscape_data()
     QTest::addColumn<bool>("closes");
     QTest::newRow("ordinary offer") << false << false << "updateDialog" << true;
     QTest::newRow("forced offer") << true << false << "updateDialog" << false;
-    QTest::newRow("running install") << false << true << "updateProgressDialog" << false;
+    QTest::newRow("running install (cancelled)") << false << true << "updateProgressDialog" << true;
 }
 
 // Escape in a dialog is the dialog's alone: it closes what may be closed and never
@@ -296,13 +297,15 @@ void TestKeyboard::dialogsKeepEscape()
     }
     QCOMPARE(popup->objectName(), dialog);
 
+    // A closed progress dialog is destroyed.
+    const QPointer<QObject> watched(popup);
     QTest::keyClick(window, Qt::Key_Escape);
     QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
     if (closes)
-        QTRY_VERIFY(!popup->property("visible").toBool());
+        QTRY_VERIFY(!watched || !watched->property("visible").toBool());
     else
         QTest::qWait(300);
-    QCOMPARE(popup->property("visible").toBool(), !closes);
+    QCOMPARE(watched && watched->property("visible").toBool(), !closes);
     QVERIFY(PageFixture::settled(window));
     QCOMPARE(topPage(window)->objectName(), QString("prefaceScreen"));
     QCOMPARE(depth(window), 2);

@@ -1,4 +1,5 @@
 #include "app/bootstrap.h"
+#include "services/access_service.h"
 #include "test_platform.h"
 #include "test_server.h"
 #include "ui/account_delete_state.h"
@@ -7,6 +8,7 @@
 #include "ui/settings_state.h"
 #include "ui/solvane_app.h"
 
+#include <QCoro/QCoroTask>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -41,6 +43,7 @@ private slots:
 
     void addressDialogCancelStoresNothing();
     void deletionResultDialogStaysUntilOk();
+    void unansweringKeyringPausesSync();
 
 private:
     QQuickWindow *open(QQmlApplicationEngine &engine, const QString &page);
@@ -370,6 +373,28 @@ void TestSettingsPages::deletionResultDialogStaysUntilOk()
     QVERIFY(dialog->property("visible").toBool());
     QMetaObject::invokeMethod(dialog, "accept");
     QTRY_VERIFY(!dialog->property("visible").toBool());
+}
+
+void TestSettingsPages::unansweringKeyringPausesSync()
+{
+    TestPlatform platform;
+    platform.secrets().failReads = true;
+    // No identity, so no login; and no new identity made meanwhile.
+    QCOMPARE(QCoro::waitFor(AccessService::getDeviceId()), QString());
+    QVERIFY(platform.secrets().values.isEmpty());
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = open(engine, "SettingsScreen");
+        QVERIFY(window);
+        QQuickItem *note = findItem(window->contentItem(), "syncPausedNote");
+        QVERIFY(note);
+        QTRY_VERIFY(note->isVisible());
+        QCOMPARE(note->property("text").toString(), QString("系统密钥环未响应，同步已暂停，下次启动时将重试"));
+    }
+    // Once the store answers again, the page says nothing more.
+    platform.secrets().failReads = false;
+    SettingsState settings;
+    QTRY_VERIFY(!settings.syncPaused());
 }
 
 QTEST_MAIN(TestSettingsPages)

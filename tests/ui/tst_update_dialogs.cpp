@@ -7,6 +7,7 @@
 #include "ui/update_progress_state.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -341,14 +342,18 @@ void TestUpdateDialogs::forcedOfferCannotBeDismissed()
 
 void TestUpdateDialogs::installRunsInTheProgressDialog_data()
 {
-    QTest::addColumn<bool>("installs");
-    QTest::newRow("installed") << true;
-    QTest::newRow("download broken off") << false;
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("installed") << "installed";
+    QTest::newRow("download broken off") << "broken off";
+    QTest::newRow("cancelled with Escape") << "escape";
+    QTest::newRow("cancelled with the button") << "button";
 }
 
 void TestUpdateDialogs::installRunsInTheProgressDialog()
 {
-    QFETCH(bool, installs);
+    QFETCH(QString, ending);
+    const bool installs = ending == "installed";
+    const bool cancels = ending == "escape" || ending == "button";
     // The download stops at 37% until released, so the running dialog can be tried.
     StalledDownload stalled(kArchive, kArchive.size() * 37 / 100);
     offerUpdate(false, installs ? digest(kArchive) : digest("x"));
@@ -371,14 +376,27 @@ void TestUpdateDialogs::installRunsInTheProgressDialog()
     if (!installs) {
         QTRY_COMPARE(item(window, "updateStatus")->property("text").toString(), QString("下载中 37%"));
         shoot(window, "update-progress-running");
-        // Running: neither back nor a tap outside closes it, and there is no button.
-        QTest::keyClick(window, Qt::Key_Escape);
+        // Running: a tap outside does not close it; its one button cancels.
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::qWait(200);
         QVERIFY(progress->property("visible").toBool());
-        QVERIFY(!item(window, "progressCloseButton")->isVisible());
-        stalled.release();
+        QCOMPARE(item(window, "progressCloseButton")->property("text").toString(), QString("取消"));
     }
+    if (cancels) {
+        if (ending == "escape")
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            click(window, "progressCloseButton");
+        QTRY_VERIFY(!dialog(window, "updateProgressDialog"));
+        // The download ends with the dialog, and takes its folder with it.
+        QTRY_VERIFY(QDir(m_platform->platform().paths().tempDir)
+                        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        QVERIFY(m_platform->launcher().started.isEmpty());
+        QCOMPARE(quit.size(), 0);
+        return;
+    }
+    if (!installs)
+        stalled.release();
 
     const QString status = installs ? "正在更新，请稍候..." : "下载失败，请检查网络后重试";
     QTRY_COMPARE(item(window, "updateStatus")->property("text").toString(), status);

@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Solvane
 import Solvane.Ui
 
-// One install attempt: created with the offer, starts at once, cannot be closed
-// while it runs. Afterwards back or the single button closes it; neither retries.
+// One install attempt: created with the offer, starts at once. While it runs,
+// Escape or "取消" cancels it and closes the dialog; afterwards back or the single
+// button closes it; neither retries.
 Dialog {
     id: dialog
     objectName: "updateProgressDialog"
@@ -16,7 +17,7 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent.width - 48, 400)
     modal: true
-    closePolicy: attempt.done ? Popup.CloseOnEscape : Popup.NoAutoClose
+    closePolicy: Popup.CloseOnEscape
     font.family: Theme.fontFamily
     title: "更新"
 
@@ -25,7 +26,10 @@ Dialog {
         onHandedOver: dialog.handedOver()
     }
     Component.onCompleted: attempt.run(offer)
-    onClosed: destroy()
+    onClosed: {
+        attempt.cancel()
+        destroy()
+    }
 
     contentItem: ColumnLayout {
         spacing: 16
@@ -66,13 +70,12 @@ Dialog {
     }
 
     footer: RowLayout {
-        Item { Layout.fillWidth: true; implicitHeight: attempt.done ? 0 : 16 }
+        Item { Layout.fillWidth: true }
         Button {
             objectName: "progressCloseButton"
-            visible: attempt.done
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
-            text: attempt.buttonText
+            text: attempt.done ? attempt.buttonText : "取消"
             flat: true
             onClicked: dialog.close()
         }

@@ -45,6 +45,15 @@ Page {
             width: parent.width - 32
             spacing: 16
 
+            Label {
+                objectName: "syncPausedNote"
+                Layout.fillWidth: true
+                visible: settings.syncPaused
+                text: "系统密钥环未响应，同步已暂停，下次启动时将重试"
+                color: Theme.textSmall
+                wrapMode: Text.Wrap
+            }
+
             ElevatedCard {
                 Layout.fillWidth: true
                 padding: 0
