@@ -180,9 +180,9 @@ QCoro::Task<HttpResponse> SyncService::send(QUrl url, std::optional<QByteArray> 
     while (true) {
         HttpResponse response;
         if (body)
-            response = co_await Platform::current().http().post(url, headers(true), *body, kRequestLimit);
+            response = co_await Platform::current().http().post(url, headers(true), *body, {kRequestLimit, kMaxReplyBytes});
         else
-            response = co_await Platform::current().http().get(url, headers(false), kRequestLimit);
+            response = co_await Platform::current().http().get(url, headers(false), {kRequestLimit, kMaxReplyBytes});
         // An expired token: one fresh login for the whole operation, then the same request again.
         if (response.status != 401 || std::exchange(m_loggedInAgain, true))
             co_return response;
