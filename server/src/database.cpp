@@ -48,10 +48,14 @@ Database::Database(DatabaseConfig config)
     : m_config(std::move(config)),
       m_prefix(QStringLiteral("solvane-%1-").arg(nextDatabaseSerial.fetchAndAddRelaxed(1)))
 {
+    if (!isPostgres())
+        m_groupCommit = std::make_unique<GroupCommit>(*this);
 }
 
 Database::~Database()
 {
+    m_groupCommit.reset(); // its thread's connection closes as the thread ends
+
     // Other threads' connections close when those threads end; this one's closes now.
     const QString name = connectionName();
     if (threadConnections.names.removeOne(name)) {
