@@ -1,5 +1,6 @@
 #include "routes.h"
 
+#include "answer_cache.h"
 #include "http_reply.h"
 #include "server_context.h"
 
@@ -73,8 +74,16 @@ namespace Routes {
 
 void installUpdate(httplib::Server &server, ServerContext &context)
 {
-    server.Get("/api/v1/update/check", [&context](const httplib::Request &req, httplib::Response &res) {
+    // Readers open the program together at a meeting's start; releases change rarely. A publish
+    // (by the publish command, another process) is offered within the answers' second.
+    auto answers = std::make_shared<AnswerCache>(std::chrono::seconds(1), 1024);
+    server.Get("/api/v1/update/check", [&context, answers](const httplib::Request &req, httplib::Response &res) {
+        const std::string key = req.get_param_value("platform") + '\n' + req.get_param_value("version_code");
+        if (answers->replay(key, res))
+            return;
         check(req, res, context);
+        if (res.status == 200)
+            answers->keep(key, res);
     });
     server.Get(R"(/api/v1/update/download/([a-z0-9_-]{1,32})/([0-9]{1,15})/([A-Za-z0-9._-]{1,128}))",
                [&context](const httplib::Request &req, httplib::Response &res) { download(req, res, context); });
