@@ -68,6 +68,7 @@ private:
     QSqlDatabase connection();
     QString connectionName() const;
     QSqlDatabase openConnection(const QString &name);
+    QSqlQuery execPrepared(const QString &sql, const QVariantList &args);
     template <typename Work>
     auto writeOnThisThread(Work &&work) -> decltype(work());
     void begin();
