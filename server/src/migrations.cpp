@@ -30,6 +30,9 @@ const QList<QStringList> steps = {
                        " archive_path TEXT NOT NULL, published_at BIGINT NOT NULL,"
                        " UNIQUE (platform, version_code))"),
     },
+    {
+        QStringLiteral("ALTER TABLE releases ADD COLUMN signature TEXT NOT NULL DEFAULT ''"),
+    },
 };
 
 int currentVersion(Database &db)

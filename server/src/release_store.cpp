@@ -1,6 +1,7 @@
 #include "release_store.h"
 
 #include "database.h"
+#include "release_signing.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,14 +13,15 @@
 namespace {
 
 const QString selectRelease = QStringLiteral(
-    "SELECT platform, version_code, version_name, notes, mandatory, size_bytes, sha256, file_name, archive_path"
-    " FROM releases");
+    "SELECT platform, version_code, version_name, notes, mandatory, size_bytes, sha256, file_name, archive_path,"
+    " signature FROM releases");
 
 Release releaseFrom(const QSqlQuery &query)
 {
     return {query.value(0).toString(), query.value(1).toLongLong(), query.value(2).toString(),
             query.value(3).toString(), query.value(4).toInt() != 0,     query.value(5).toLongLong(),
-            query.value(6).toString(), query.value(7).toString(),       query.value(8).toString()};
+            query.value(6).toString(), query.value(7).toString(),       query.value(8).toString(),
+            query.value(9).toString()};
 }
 
 bool isSafeFileName(const QString &name)
@@ -46,7 +48,7 @@ bool ReleaseStore::isValidPlatform(const QString &platform)
     return pattern.match(platform).hasMatch();
 }
 
-Release ReleaseStore::publish(Release draft, const QString &archive)
+Release ReleaseStore::publish(Release draft, const QString &archive, ReleaseSigning::Signer *signer)
 {
     if (!isValidPlatform(draft.platform))
         throw PublishError("the platform must be 1 to 32 lower-case letters, digits, '-' or '_'");
@@ -62,14 +64,14 @@ Release ReleaseStore::publish(Release draft, const QString &archive)
     draft.fileName = QFileInfo(archive).fileName();
     if (!isSafeFileName(draft.fileName))
         draft.fileName = QStringLiteral("solvane-%1.zip").arg(draft.versionCode);
-    copyArchive(archive, draft);
+    copyArchive(archive, draft, signer);
     try {
         m_db.write([&] {
             m_db.exec(QStringLiteral("INSERT INTO releases (platform, version_code, version_name, notes, mandatory,"
-                                     " size_bytes, sha256, file_name, archive_path, published_at)"
-                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                     " size_bytes, sha256, file_name, archive_path, published_at, signature)"
+                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       {draft.platform, draft.versionCode, draft.versionName, draft.notes, int(draft.mandatory),
-                       draft.sizeBytes, draft.sha256, draft.fileName, draft.archivePath, m_clock()});
+                       draft.sizeBytes, draft.sha256, draft.fileName, draft.archivePath, m_clock(), draft.signature});
         });
     } catch (...) {
         QFile::remove(absolutePath(draft));
@@ -78,7 +80,7 @@ Release ReleaseStore::publish(Release draft, const QString &archive)
     return draft;
 }
 
-void ReleaseStore::copyArchive(const QString &archive, Release &release)
+void ReleaseStore::copyArchive(const QString &archive, Release &release, ReleaseSigning::Signer *signer)
 {
     QFile source(archive);
     if (!source.open(QIODevice::ReadOnly))
@@ -95,6 +97,8 @@ void ReleaseStore::copyArchive(const QString &archive, Release &release)
     QByteArray chunk;
     while (!(chunk = source.read(1 << 20)).isEmpty()) {
         hash.addData(chunk);
+        if (signer)
+            signer->add(chunk);
         if (copy.write(chunk) != chunk.size())
             break;
     }
@@ -102,6 +106,10 @@ void ReleaseStore::copyArchive(const QString &archive, Release &release)
         throw PublishError(QStringLiteral("copying %1 failed: %2").arg(archive, copy.errorString()).toStdString());
     release.sizeBytes = source.size();
     release.sha256 = QString::fromLatin1(hash.result().toHex());
+    if (signer)
+        release.signature = signer->finish();
+    else if (release.signature.isNull())
+        release.signature = QLatin1String(""); // stored as text, never as NULL
 }
 
 UpdateOffer ReleaseStore::offer(const QString &platform, qint64 clientVersionCode)

@@ -8,6 +8,9 @@
 #include <stdexcept>
 
 class Database;
+namespace ReleaseSigning {
+class Signer;
+}
 
 class PublishError : public std::runtime_error
 {
@@ -26,6 +29,7 @@ struct Release
     QString sha256;
     QString fileName;
     QString archivePath; // relative to the data directory
+    QString signature;   // Ed25519ph over the archive, base64; empty when published unsigned
 
     QString downloadPath() const; // relative to the server base URL
 };
@@ -43,9 +47,10 @@ class ReleaseStore
 public:
     ReleaseStore(Database &db, QString dataDir, Clock clock);
 
-    // Copies the archive into the data directory with its digest and size; refuses a
-    // version code that the platform already has.
-    Release publish(Release draft, const QString &archive);
+    // Copies the archive into the data directory with its digest, size and, given a
+    // signer, its signature (else the draft's, made elsewhere); refuses a version code
+    // that the platform already has.
+    Release publish(Release draft, const QString &archive, ReleaseSigning::Signer *signer = nullptr);
 
     UpdateOffer offer(const QString &platform, qint64 clientVersionCode);
     std::optional<Release> find(const QString &platform, qint64 versionCode);
@@ -54,7 +59,7 @@ public:
     static bool isValidPlatform(const QString &platform);
 
 private:
-    void copyArchive(const QString &archive, Release &release);
+    void copyArchive(const QString &archive, Release &release, ReleaseSigning::Signer *signer);
 
     Database &m_db;
     QString m_dataDir;

@@ -3,12 +3,14 @@
 #include "account_linker.h"
 #include "database.h"
 #include "http_service.h"
+#include "release_signing.h"
 #include "request_log.h"
 #include "server_context.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <csignal>
@@ -170,7 +172,7 @@ private:
 int serve(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Serves the Solvane program's sync, login and update requests.\nOther commands: publish, link, devices (each with --help)."));
+    parser.setApplicationDescription(QStringLiteral("Serves the Solvane program's sync, login and update requests.\nOther commands: publish, keygen, sign, link, devices (each with --help)."));
     addStorageOptions(parser);
     parser.addOptions({
         {QStringLiteral("listen"), QStringLiteral("Address to listen on (SOLVANE_LISTEN), default 127.0.0.1."),
@@ -226,15 +228,20 @@ int publish(const QStringList &arguments)
         {QStringLiteral("version-name"), QStringLiteral("Version name shown to readers."), QStringLiteral("V")},
         {QStringLiteral("notes"), QStringLiteral("Release notes."), QStringLiteral("TEXT")},
         {QStringLiteral("mandatory"), QStringLiteral("Readers below this version must update.")},
+        {QStringLiteral("sign-key"), QStringLiteral("Sign the archive with this private key (see keygen)."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("signature"), QStringLiteral("Or store a signature made by `sign` where the key is."),
+         QStringLiteral("FILE")},
     });
     parser.addPositionalArgument(QStringLiteral("archive"), QStringLiteral("The release ZIP archive."));
     if (const auto exitCode = parse(parser, arguments))
         return *exitCode;
     const QString code = parser.value(QStringLiteral("version-code"));
     if (parser.positionalArguments().size() != 2 || !parser.isSet(QStringLiteral("platform")) || !isNumber(code, 1)
-        || !parser.isSet(QStringLiteral("version-name"))) {
+        || !parser.isSet(QStringLiteral("version-name"))
+        || (parser.isSet(QStringLiteral("sign-key")) && parser.isSet(QStringLiteral("signature")))) {
         err() << "usage: solvane-server publish --data-dir DIR --platform P --version-code N --version-name V"
-                 " [--notes TEXT] [--mandatory] ARCHIVE.zip\n";
+                 " [--notes TEXT] [--mandatory] [--sign-key FILE | --signature FILE] ARCHIVE.zip\n";
         return 2;
     }
     const QString dataDir = setting(parser, QStringLiteral("data-dir"), "SOLVANE_DATA_DIR", ServerSettings::defaultDataDir());
@@ -248,9 +255,74 @@ int publish(const QStringList &arguments)
     draft.notes = parser.value(QStringLiteral("notes"));
     draft.mandatory = parser.isSet(QStringLiteral("mandatory"));
     try {
-        const Release release = ReleaseStore(*db, dataDir, systemClock()).publish(draft, parser.positionalArguments().at(1));
+        std::optional<ReleaseSigning::Signer> signer;
+        if (parser.isSet(QStringLiteral("sign-key")))
+            signer.emplace(ReleaseSigning::Signer::load(parser.value(QStringLiteral("sign-key"))));
+        if (parser.isSet(QStringLiteral("signature")))
+            draft.signature = ReleaseSigning::readSignature(parser.value(QStringLiteral("signature")));
+        const Release release = ReleaseStore(*db, dataDir, systemClock())
+                                    .publish(draft, parser.positionalArguments().at(1), signer ? &*signer : nullptr);
         out() << "published " << release.platform << ' ' << release.versionName << " (" << release.versionCode << "), "
               << release.sizeBytes << " bytes, sha256 " << release.sha256 << Qt::endl;
+        if (signer)
+            out() << "signed with the key whose public half is " << signer->publicKeyBase64() << Qt::endl;
+        else if (release.signature.isEmpty())
+            out() << "not signed: programs built with a release key will refuse it" << Qt::endl;
+        return 0;
+    } catch (const std::exception &failure) {
+        err() << "solvane-server: " << failure.what() << Qt::endl;
+        return 1;
+    }
+}
+
+int keygen(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Makes a key pair for signing release archives."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for solvane-release.key and .pub."), QStringLiteral("DIR")});
+    if (const auto exitCode = parse(parser, arguments))
+        return *exitCode;
+    if (!parser.isSet(QStringLiteral("out"))) {
+        err() << "usage: solvane-server keygen --out DIR\n";
+        return 2;
+    }
+    try {
+        const ReleaseSigning::KeyFiles files = ReleaseSigning::generate(parser.value(QStringLiteral("out")));
+        out() << "private key " << files.privateKey << " (keep it off the server; only publish needs it)\n"
+              << "public key  " << files.publicKey << '\n'
+              << "build the program with -DSOLVANE_UPDATE_PUBLIC_KEYS=" << files.publicKeyBase64 << Qt::endl;
+        return 0;
+    } catch (const std::exception &failure) {
+        err() << "solvane-server: " << failure.what() << Qt::endl;
+        return 1;
+    }
+}
+
+// Signs an archive where the private key is, so that it never needs to reach the
+// server: publish then takes the signature file.
+int sign(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Signs a release archive; writes ARCHIVE.sig for publish --signature."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("sign-key"), QStringLiteral("The private key (see keygen)."), QStringLiteral("FILE")});
+    parser.addPositionalArgument(QStringLiteral("archive"), QStringLiteral("The release ZIP archive."));
+    if (const auto exitCode = parse(parser, arguments))
+        return *exitCode;
+    if (parser.positionalArguments().size() != 2 || !parser.isSet(QStringLiteral("sign-key"))) {
+        err() << "usage: solvane-server sign --sign-key FILE ARCHIVE.zip\n";
+        return 2;
+    }
+    const QString archive = parser.positionalArguments().at(1);
+    try {
+        ReleaseSigning::Signer signer = ReleaseSigning::Signer::load(parser.value(QStringLiteral("sign-key")));
+        const QString signature = signer.signFile(archive);
+        QSaveFile file(archive + QStringLiteral(".sig"));
+        const QByteArray line = signature.toLatin1() + '\n';
+        if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit())
+            throw PublishError(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()).toStdString());
+        out() << "signature " << file.fileName() << " (key " << signer.publicKeyBase64() << ")" << Qt::endl;
         return 0;
     } catch (const std::exception &failure) {
         err() << "solvane-server: " << failure.what() << Qt::endl;
@@ -317,6 +389,10 @@ int run(const QStringList &arguments)
     const QString command = arguments.value(1);
     if (command == QLatin1String("publish"))
         return publish(arguments);
+    if (command == QLatin1String("keygen"))
+        return keygen(arguments);
+    if (command == QLatin1String("sign"))
+        return sign(arguments);
     if (command == QLatin1String("link"))
         return link(arguments);
     if (command == QLatin1String("devices"))

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-// The command line: serving (the default), "publish" and "link".
+// The command line: serving (the default), "publish", "keygen", "sign", "link" and "devices".
 namespace ServerCommands {
 
 int run(const QStringList &arguments);

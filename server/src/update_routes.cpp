@@ -22,12 +22,15 @@ std::optional<qint64> versionCodeFrom(const std::string &text)
 
 QJsonObject latestReply(const Release &release)
 {
-    return {{QStringLiteral("version_name"), release.versionName},
-            {QStringLiteral("version_code"), release.versionCode},
-            {QStringLiteral("download_url"), release.downloadPath()},
-            {QStringLiteral("release_notes"), release.notes},
-            {QStringLiteral("size_bytes"), release.sizeBytes},
-            {QStringLiteral("sha256"), release.sha256}};
+    QJsonObject latest{{QStringLiteral("version_name"), release.versionName},
+                       {QStringLiteral("version_code"), release.versionCode},
+                       {QStringLiteral("download_url"), release.downloadPath()},
+                       {QStringLiteral("release_notes"), release.notes},
+                       {QStringLiteral("size_bytes"), release.sizeBytes},
+                       {QStringLiteral("sha256"), release.sha256}};
+    if (!release.signature.isEmpty())
+        latest.insert(QStringLiteral("signature"), release.signature);
+    return latest;
 }
 
 void check(const httplib::Request &req, httplib::Response &res, ServerContext &context)

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <httplib.h>
+#include <sodium.h>
 
 namespace {
 
@@ -21,7 +22,7 @@ QJsonObject jsonOf(const httplib::Result &result)
 
 } // namespace
 
-// The solvane-server program itself: serving, graceful stop, publish and link.
+// The solvane-server program itself: serving, graceful stop, publish, keygen and link.
 class CommandLineTest : public QObject
 {
     Q_OBJECT
@@ -123,6 +124,55 @@ private slots:
         QCOMPARE(reply["latest"]["release_notes"], QJsonValue("更快的同步"));
     }
 
+    void releaseKeysSignPublishedArchives()
+    {
+        const QString keys = m_dir.filePath("release-keys");
+        QString output;
+        QCOMPARE(runCommand({"keygen", "--out", keys}, &output), 0);
+        const QString privateKey = keys + "/solvane-release.key";
+        QCOMPARE(QFile(privateKey).permissions(),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QFile publicFile(keys + "/solvane-release.pub");
+        QVERIFY(publicFile.open(QIODevice::ReadOnly));
+        const QByteArray publicKey = QByteArray::fromBase64(publicFile.readAll().trimmed());
+        QCOMPARE(publicKey.size(), qsizetype(crypto_sign_PUBLICKEYBYTES));
+        QVERIFY2(output.contains(publicKey.toBase64()), qPrintable(output));
+        // A second keygen must never replace the key that releases are signed with.
+        QCOMPARE(runCommand({"keygen", "--out", keys}, &output), 1);
+
+        const QByteArray bytes = "PK\x03\x04 the signed build";
+        const QString archive = m_dir.filePath("solvane-2.0.0.zip");
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        QCOMPARE(runCommand({"publish", "--data-dir", m_dir.path(), "--platform", "linux", "--version-code", "20",
+                             "--version-name", "2.0.0", "--sign-key", privateKey, archive}, &output), 0);
+
+        httplib::Client client("127.0.0.1", m_port);
+        const QJsonObject reply = jsonOf(client.Get("/api/v1/update/check?platform=linux&version_code=18"));
+        const QByteArray signature = QByteArray::fromBase64(reply["latest"]["signature"].toString().toLatin1());
+        QCOMPARE(signature.size(), qsizetype(crypto_sign_BYTES));
+        crypto_sign_state state;
+        crypto_sign_init(&state);
+        crypto_sign_update(&state, reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
+        QCOMPARE(crypto_sign_final_verify(&state, reinterpret_cast<const unsigned char *>(signature.constData()),
+                                          reinterpret_cast<const unsigned char *>(publicKey.constData())), 0);
+
+        // Signed where the key is, published with the signature alone: the same signature.
+        QCOMPARE(runCommand({"sign", "--sign-key", privateKey, archive}, &output), 0);
+        QCOMPARE(runCommand({"publish", "--data-dir", m_dir.path(), "--platform", "linux", "--version-code", "21",
+                             "--version-name", "2.1.0", "--signature", archive + ".sig", archive}, &output), 0);
+        const QJsonObject detached = jsonOf(client.Get("/api/v1/update/check?platform=linux&version_code=18"));
+        QCOMPARE(detached["latest"]["version_code"].toInteger(), 21);
+        QCOMPARE(QByteArray::fromBase64(detached["latest"]["signature"].toString().toLatin1()), signature);
+
+        // A key others may read is not used.
+        QVERIFY(QFile(privateKey).setPermissions(QFile(privateKey).permissions() | QFileDevice::ReadOther));
+        QCOMPARE(runCommand({"publish", "--data-dir", m_dir.path(), "--platform", "linux", "--version-code", "22",
+                             "--version-name", "2.2.0", "--sign-key", privateKey, archive}, &output), 1);
+        QVERIFY2(output.contains("owner-only"), qPrintable(output));
+    }
+
     void servesHttpsWithACertificate()
     {
         QProcess openssl;
@@ -152,6 +202,9 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("publish without version code") << QStringList{"publish", "--platform", "windows", "--version-name", "1", "a.zip"} << 2;
         QTest::newRow("publish a missing file") << QStringList{"publish", "--platform", "windows", "--version-code", "30", "--version-name", "3", "/nonexistent.zip"} << 1;
+        QTest::newRow("keygen without a folder") << QStringList{"keygen"} << 2;
+        QTest::newRow("publish a signature that is none") << QStringList{"publish", "--platform", "windows", "--version-code", "32", "--version-name", "3", "--signature", "/etc/hostname", "/nonexistent.zip"} << 1;
+        QTest::newRow("publish with a missing key") << QStringList{"publish", "--platform", "windows", "--version-code", "31", "--version-name", "3", "--sign-key", "/nonexistent.key", "/nonexistent.zip"} << 1;
         QTest::newRow("link unknown devices") << QStringList{"link", "never-seen-1", "never-seen-2"} << 1;
         QTest::newRow("link one device") << QStringList{"link", "phone-0000-4000-8000-000000000001"} << 1;
         QTest::newRow("unknown option") << QStringList{"--colour", "blue"} << 2;

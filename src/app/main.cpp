@@ -1,13 +1,32 @@
 #include "app/bootstrap.h"
+#include "app/single_instance.h"
 #include "app/startup_report.h"
 #include "app/window_placement.h"
 #include "platform/platform.h"
+#include "services/reading_record.h"
 #include "ui/solvane_app.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QStandardPaths>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+void bringToFront(QQmlApplicationEngine &engine)
+{
+    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (!window)
+        return;
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -17,8 +36,14 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationVersion(QStringLiteral(SOLVANE_VERSION_NAME));
     Bootstrap::prepareApplication();
 
+    // A second start (a double click too many) brings the running window forward instead.
+    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (!instance.claim())
+        return 0;
+
     const auto platform = Platform::createDefault();
     Platform::install(platform.get());
+    ReadingRecords::installMergeRule(platform->preferences());
 
     SolvaneApp root(Bootstrap::readDarkMode(*platform, 1500ms));
     SolvaneApp::setInstance(&root);
@@ -30,6 +55,8 @@ int main(int argc, char *argv[])
         WindowPlacement::initialProperties(platform->preferences(), WindowPlacement::availableScreens()));
     engine.load(Bootstrap::mainViewUrl());
     WindowPlacement::saveOnQuit(engine, platform->preferences());
+    QObject::connect(&instance, &SingleInstance::activationRequested, &engine,
+                     [&engine] { bringToFront(engine); });
     StartupReport::attachIfRequested(engine);
     return app.exec();
 }

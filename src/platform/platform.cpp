@@ -31,6 +31,16 @@ QString executableName()
 #endif
 }
 
+// The keys this build was made to trust (SOLVANE_UPDATE_PUBLIC_KEYS, checked by CMake).
+QList<QByteArray> builtInReleaseKeys()
+{
+    QList<QByteArray> keys;
+    for (const QByteArray &key : QByteArray(SOLVANE_UPDATE_PUBLIC_KEYS).split(','))
+        if (!key.isEmpty())
+            keys.append(QByteArray::fromBase64(key));
+    return keys;
+}
+
 } // namespace
 
 Platform::Platform(PlatformParts parts)
@@ -38,6 +48,8 @@ Platform::Platform(PlatformParts parts)
     , m_network(std::make_unique<QNetworkAccessManager>())
     , m_http(std::make_unique<Http>(m_network.get()))
 {
+    // Changes are stamped by the run's clock, so a test's fake time reaches them too.
+    m_parts.preferences->setClock([clock = m_parts.clock.get()] { return clock->now().toMSecsSinceEpoch(); });
 }
 
 Platform::~Platform()
@@ -72,6 +84,7 @@ std::unique_ptr<Platform> Platform::createDefault(const Options &options)
     parts.paths.installDir = QCoreApplication::applicationDirPath();
     parts.paths.executableName = executableName();
     parts.paths.platformName = platformName();
+    parts.update = {QCoreApplication::applicationPid(), builtInReleaseKeys()};
     QDir().mkpath(parts.paths.dataDir);
 
     parts.preferences = std::make_unique<PreferencesStore>(parts.paths.dataDir + "/preferences.json");

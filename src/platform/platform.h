@@ -7,6 +7,8 @@
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -22,9 +24,17 @@ struct PlatformPaths
     QString platformName;   // "windows", "linux", "macos"
 };
 
+// What the self-update needs to know about this run.
+struct UpdateSetup
+{
+    qint64 processId = 0;           // the updater waits for it to end; 0: nothing to wait for
+    QList<QByteArray> releaseKeys;  // Ed25519 public keys an archive must be signed with; none: the digest alone
+};
+
 struct PlatformParts
 {
     PlatformPaths paths;
+    UpdateSetup update;
     std::unique_ptr<PreferencesStore> preferences;
     std::unique_ptr<SecureStore> secureStore;
     std::unique_ptr<AssetSource> assets;
@@ -63,6 +73,7 @@ public:
     Clock &clock() { return *m_parts.clock; }
     Launcher &launcher() { return *m_parts.launcher; }
     const PlatformPaths &paths() const { return m_parts.paths; }
+    const UpdateSetup &updateSetup() const { return m_parts.update; }
 
 private:
     PlatformParts m_parts;

@@ -1,22 +1,14 @@
 #include "platform/preferences_store.h"
 
+#include <QCoro/QCoroSignal>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QFutureWatcher>
 #include <QLoggingCategory>
-#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 Q_LOGGING_CATEGORY(lcPreferences, "solvane.preferences")
 
 namespace {
-
-constexpr auto kTypeString = "string";
-constexpr auto kTypeInteger = "integer";
-constexpr auto kTypeBoolean = "boolean";
-constexpr auto kTypeReal = "real";
 
 bool isStorable(const QVariant &value)
 {
@@ -31,109 +23,117 @@ bool isStorable(const QVariant &value)
     }
 }
 
-QJsonObject encode(const QVariant &value)
+QVariant normalised(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return {{"type", kTypeString}, {"value", value.toString()}};
-    case QMetaType::LongLong:
-        // As text: a JSON number would lose 64-bit integers above 2^53.
-        return {{"type", kTypeInteger}, {"value", QString::number(value.toLongLong())}};
-    case QMetaType::Bool:
-        return {{"type", kTypeBoolean}, {"value", value.toBool()}};
-    default:
-        return {{"type", kTypeReal}, {"value", value.toDouble()}};
-    }
-}
-
-std::optional<QVariant> decode(const QJsonValue &entry)
-{
-    const QJsonObject object = entry.toObject();
-    const QString type = object.value("type").toString();
-    const QJsonValue raw = object.value("value");
-    if (type == kTypeString && raw.isString())
-        return QVariant(raw.toString());
-    if (type == kTypeInteger && raw.isString()) {
-        bool ok = false;
-        const qint64 number = raw.toString().toLongLong(&ok);
-        if (ok)
-            return QVariant(number);
-    }
-    if (type == kTypeBoolean && raw.isBool())
-        return QVariant(raw.toBool());
-    if (type == kTypeReal && raw.isDouble())
-        return QVariant(raw.toDouble());
-    return std::nullopt;
+    if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::UInt)
+        return QVariant(value.toLongLong());
+    return value;
 }
 
 } // namespace
 
 PreferencesStore::PreferencesStore(QString filePath)
     : m_filePath(std::move(filePath))
+    , m_file(std::make_unique<PreferencesFile>(m_filePath))
+    , m_nowMs([] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_watcher(std::make_unique<QFutureWatcher<PreferencesFile::WriteResult>>())
 {
-    load();
+    m_values = m_file->load();
+    // One worker: writes reach the file in the order they were made.
+    m_worker.setMaxThreadCount(1);
+    QObject::connect(m_watcher.get(), &QFutureWatcherBase::finished, m_watcher.get(), [this] { finishWrite(); });
 }
 
-void PreferencesStore::load()
+PreferencesStore::~PreferencesStore()
 {
-    QFile file(m_filePath);
-    if (!file.exists())
+    flush();
+}
+
+void PreferencesStore::setMergeRule(const QString &key, PreferenceMergeRule rule)
+{
+    m_rules.insert(key, std::move(rule));
+}
+
+void PreferencesStore::setClock(std::function<qint64()> nowMs)
+{
+    m_nowMs = std::move(nowMs);
+}
+
+bool PreferencesStore::change(PreferenceChanges changes)
+{
+    changes.applyTo(m_values);
+    m_pending.fold(changes);
+    startWrite();
+    return true;
+}
+
+void PreferencesStore::startWrite()
+{
+    if (m_writing || m_pending.isEmpty() || !m_file->writable())
         return;
-    QJsonParseError error{};
-    QJsonDocument document;
-    if (file.open(QIODevice::ReadOnly))
-        document = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-
-    const QJsonObject values = document.object().value("values").toObject();
-    bool intact = document.isObject() && error.error == QJsonParseError::NoError
-                  && document.object().value("values").isObject();
-    for (auto it = values.begin(); intact && it != values.end(); ++it) {
-        const auto value = decode(it.value());
-        if (value)
-            m_values.insert(it.key(), *value);
-        else
-            intact = false;
-    }
-    if (!intact) {
-        // Keep the damaged file for inspection and start afresh rather than fail.
-        const QString aside = m_filePath + ".corrupt-"
-                              + QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmss");
-        QFile::rename(m_filePath, aside);
-        qCWarning(lcPreferences) << "Preferences file could not be read; moved aside to" << aside;
-        m_values.clear();
-    }
+    m_inFlight = std::exchange(m_pending, PreferenceChanges{});
+    m_writing = true;
+    ++m_writeCount;
+    m_future = QtConcurrent::run(&m_worker, [file = m_file.get(), changes = m_inFlight, rules = m_rules] {
+        return file->write(changes, rules);
+    });
+    m_watcher->setFuture(m_future);
 }
 
-bool PreferencesStore::save(const QHash<QString, QVariant> &values)
+void PreferencesStore::finishWrite()
 {
-    QJsonObject encoded;
-    for (auto it = values.begin(); it != values.end(); ++it)
-        encoded.insert(it.key(), encode(it.value()));
-    const QJsonObject root{{"version", 1}, {"values", encoded}};
-
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcPreferences) << "Cannot write preferences:" << file.errorString();
-        return false;
+    // flush() may have handled this write already; a stale signal then finds nothing to do.
+    if (!m_writing || !m_future.isFinished())
+        return;
+    m_writing = false;
+    const PreferencesFile::WriteResult result = m_future.result();
+    m_lastWriteOk = result.ok;
+    if (!result.ok) {
+        qCWarning(lcPreferences).noquote() << "Cannot write preferences:" << result.error;
+        // Keep the changes for the next write, under anything changed since.
+        PreferenceChanges retry = std::exchange(m_inFlight, PreferenceChanges{});
+        retry.fold(m_pending);
+        m_pending = std::move(retry);
+        return;
     }
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        qCWarning(lcPreferences) << "Cannot write preferences:" << file.errorString();
-        return false;
+    if (result.values) {
+        // Another writer changed the file: its values, with what is still to be written on top.
+        m_values = *result.values;
+        m_pending.mergeWith(m_values, m_rules);
+        m_pending.applyTo(m_values);
     }
-    return true;
+    m_inFlight = {};
+    startWrite();
 }
 
-bool PreferencesStore::put(const QString &key, const QVariant &value)
+bool PreferencesStore::flush()
 {
-    QHash<QString, QVariant> next = m_values;
-    next.insert(key, value);
-    if (!save(next))
-        return false;
-    m_values = std::move(next);
-    return true;
+    bool retried = false;
+    while (m_writing || (!m_pending.isEmpty() && m_file->writable())) {
+        if (!m_writing) {
+            if (!m_lastWriteOk && std::exchange(retried, true))
+                break;
+            startWrite();
+        }
+        m_future.waitForFinished();
+        finishWrite();
+    }
+    return m_lastWriteOk && m_pending.isEmpty();
+}
+
+QCoro::Task<bool> PreferencesStore::written()
+{
+    while (m_writing || !m_pending.isEmpty()) {
+        if (!m_writing)
+            startWrite();
+        if (!m_writing)
+            co_return false; // a damaged file is kept as it is: nothing is written
+        co_await qCoro(m_watcher.get(), &QFutureWatcherBase::finished);
+        finishWrite();
+        if (!m_lastWriteOk)
+            co_return false;
+    }
+    co_return m_lastWriteOk;
 }
 
 std::optional<QString> PreferencesStore::string(const QString &key) const
@@ -162,7 +162,7 @@ std::optional<double> PreferencesStore::real(const QString &key) const
 
 QVariant PreferencesStore::value(const QString &key) const
 {
-    return m_values.value(key);
+    return m_values.value(key).value;
 }
 
 bool PreferencesStore::contains(const QString &key) const
@@ -177,51 +177,60 @@ QStringList PreferencesStore::keys() const
     return keys;
 }
 
+qint64 PreferencesStore::changedAt(const QString &key) const
+{
+    return m_values.value(key).changedAt;
+}
+
 bool PreferencesStore::setString(const QString &key, const QString &value)
 {
-    return put(key, QVariant(value));
+    return setValue(key, QVariant(value));
 }
 
 bool PreferencesStore::setInteger(const QString &key, qint64 value)
 {
-    return put(key, QVariant(value));
+    return setValue(key, QVariant(value));
 }
 
 bool PreferencesStore::setBoolean(const QString &key, bool value)
 {
-    return put(key, QVariant(value));
+    return setValue(key, QVariant(value));
 }
 
 bool PreferencesStore::setReal(const QString &key, double value)
 {
-    return put(key, QVariant(value));
+    return setValue(key, QVariant(value));
 }
 
 bool PreferencesStore::setValue(const QString &key, const QVariant &value)
 {
-    if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::UInt)
-        return put(key, QVariant(value.toLongLong()));
-    if (!isStorable(value))
-        return false;
-    return put(key, value);
+    return setValues({{key, value}}, m_nowMs());
+}
+
+bool PreferencesStore::setValues(const QHash<QString, QVariant> &values, qint64 changedAt)
+{
+    PreferenceChanges changes;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const QVariant value = normalised(it.value());
+        if (!isStorable(value))
+            return false;
+        changes.entries.insert(it.key(), PreferenceEntry{value, changedAt});
+    }
+    return change(std::move(changes));
 }
 
 bool PreferencesStore::remove(const QString &key)
 {
     if (!m_values.contains(key))
         return true;
-    QHash<QString, QVariant> next = m_values;
-    next.remove(key);
-    if (!save(next))
-        return false;
-    m_values = std::move(next);
-    return true;
+    PreferenceChanges changes;
+    changes.entries.insert(key, std::nullopt);
+    return change(std::move(changes));
 }
 
 bool PreferencesStore::clear()
 {
-    if (!save({}))
-        return false;
-    m_values.clear();
-    return true;
+    PreferenceChanges changes;
+    changes.clearFirst = true;
+    return change(std::move(changes));
 }

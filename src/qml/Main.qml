@@ -67,6 +67,33 @@ ApplicationWindow {
         context: Qt.ApplicationShortcut
         onActivated: Qt.quit()
     }
+    // The reading text size, from any page; on the second device too once synced.
+    Shortcut {
+        sequences: ["Ctrl+=", "Ctrl++"]
+        context: Qt.ApplicationShortcut
+        onActivated: TextScale.grow()
+    }
+    Shortcut {
+        sequence: "Ctrl+-"
+        context: Qt.ApplicationShortcut
+        onActivated: TextScale.shrink()
+    }
+    Shortcut {
+        sequence: "Ctrl+0"
+        context: Qt.ApplicationShortcut
+        onActivated: TextScale.reset()
+    }
+    // Search from anywhere; on the search page it goes back to the field.
+    Shortcut {
+        sequence: StandardKey.Find
+        onActivated: {
+            const current = navigation.currentItem
+            if (current && current.objectName === "searchScreen")
+                current.focusField()
+            else
+                Navigator.push(Qt.resolvedUrl("SearchScreen.qml"), {})
+        }
+    }
     ButtonKeys { window: window }
     FocusRing { target: window.activeFocusItem }
 }

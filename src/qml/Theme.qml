@@ -17,6 +17,8 @@ QtObject {
     readonly property int buttonRadius: 8
     // The ring around whatever the keyboard has focused; drawn just outside the item.
     readonly property color focusRing: dark ? "#E8C9A0" : "#8B5E34"
+    // Behind the words a search found; reading pages stay light, so one shade serves both themes.
+    readonly property color searchHighlight: "#F6D88E"
 
     // Body text: toolkit defaults in light mode, white shades in dark mode.
     readonly property color textLarge: dark ? "white" : "#1F1B16"

@@ -1,13 +1,13 @@
 #include "services/access_service.h"
 
 #include "platform/platform.h"
+#include "services/reading_record.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QUuid>
 #include <algorithm>
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcAccess, "solvane.access")
 
@@ -30,52 +30,6 @@ QByteArray compactJson(const QJsonObject &object)
 QString describe(const HttpResponse &response)
 {
     return response.error.isEmpty() ? QStringLiteral("HTTP %1").arg(response.status) : response.error;
-}
-
-// A member's mark time: any number, truncated towards zero.
-std::optional<qint64> markTime(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const QVariant number = value.toVariant();
-    if (number.typeId() == QMetaType::LongLong)
-        return number.toLongLong();
-    const double truncated = std::trunc(number.toDouble());
-    // Beyond 64 bits a conversion is undefined; such a time cannot be a mark.
-    if (!(std::abs(truncated) < std::ldexp(1.0, 63)))
-        return std::nullopt;
-    return static_cast<qint64>(truncated);
-}
-
-// The reading rule: anything unreadable is an empty record, never an error.
-ReadingRecord decodeRecord(const QVariant &stored)
-{
-    // A value of another type (a sync can store one) must not block every later
-    // mark: it reads as empty, so the next mark starts a fresh record.
-    if (stored.isValid() && stored.typeId() != QMetaType::QString)
-        return {};
-    const QByteArray text = stored.isValid() ? stored.toString().toUtf8() : QByteArray("{}");
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return {};
-    ReadingRecord record;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const std::optional<qint64> time = markTime(it.value());
-        if (!time)
-            return {};
-        record.insert(it.key(), *time);
-    }
-    return record;
-}
-
-QString encodeRecord(const ReadingRecord &record)
-{
-    QJsonObject object;
-    for (auto it = record.begin(); it != record.end(); ++it)
-        object.insert(it.key(), QJsonValue(it.value()));
-    return QString::fromUtf8(compactJson(object));
 }
 
 // The token travels in a header: refuse anything that could break out of it.
@@ -191,7 +145,7 @@ bool AccessService::markReadLocal(const QString &stageId, const QString &section
 {
     ReadingRecord record = readMap();
     record.insert(stageId + '.' + sectionId, Platform::current().clock().now().toMSecsSinceEpoch());
-    if (!Platform::current().preferences().setString(kReadMapKey, encodeRecord(record))) {
+    if (!Platform::current().preferences().setString(kReadMapKey, ReadingRecords::encode(record))) {
         qCWarning(lcAccess) << "The reading mark could not be stored";
         return false;
     }
@@ -200,7 +154,7 @@ bool AccessService::markReadLocal(const QString &stageId, const QString &section
 
 ReadingRecord AccessService::readMap()
 {
-    return decodeRecord(Platform::current().preferences().value(kReadMapKey));
+    return ReadingRecords::decode(Platform::current().preferences().value(kReadMapKey));
 }
 
 QCoro::Task<> AccessService::reportRead(QString base, QString stageId, QString sectionId)

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "services/reading_record.h"
+
 #include <QCoro/QCoroTask>
-#include <QMap>
 #include <QString>
 #include <chrono>
 #include <optional>
-
-// Section key ("stage_03" + "." + "3.1") -> time of the latest mark, in whole
-// milliseconds since the Unix epoch.
-using ReadingRecord = QMap<QString, qint64>;
 
 // The device identity, the server login and the reading record. Keeps nothing in
 // memory: every operation reads the stores afresh. Never throws; failures become

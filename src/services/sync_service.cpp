@@ -1,6 +1,8 @@
 #include "services/sync_service.h"
 
 #include "platform/platform.h"
+#include "services/access_service.h"
+#include "services/reading_record.h"
 #include "services/typed_json.h"
 
 #include <QJsonDocument>
@@ -20,17 +22,22 @@ const QString kLastSyncKey = QStringLiteral("last_sync_time");
 const QString kMergePath = QStringLiteral("/api/v1/sync/merge");
 const QString kPushPath = QStringLiteral("/api/v1/sync/push");
 const QString kPullPath = QStringLiteral("/api/v1/sync/pull");
+// The stamp of a value that did not change on this device (taken from the server, or
+// stored before change times were kept): older than any real change, so it never wins.
+const QString kUnknownChangeStamp = QStringLiteral("2000-01-01T00:00:00.000");
 
 QString describe(const HttpResponse &response)
 {
     return response.error.isEmpty() ? QStringLiteral("HTTP %1").arg(response.status) : response.error;
 }
 
-// Local time without zone. The clock counts milliseconds, so the optional
-// microsecond digits never arise.
-QString entryStamp(const QDateTime &now)
+// Local time without zone, as the server reads "updated_at". The clock counts
+// milliseconds, so the optional microsecond digits never arise.
+QString changeStamp(qint64 changedAt)
 {
-    return now.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+    if (changedAt <= 0)
+        return kUnknownChangeStamp;
+    return QDateTime::fromMSecsSinceEpoch(changedAt).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
 }
 
 // As encodeURIComponent does: everything but letters, digits and -_.!~*'() is escaped.
@@ -52,10 +59,32 @@ bool isStorable(const QVariant &value)
     }
 }
 
+bool sameTyped(const QVariant &a, const QVariant &b)
+{
+    return a.typeId() == b.typeId() && a == b;
+}
+
+QList<QJsonArray> inBatches(const QJsonArray &entries, int size)
+{
+    QList<QJsonArray> batches{QJsonArray()};
+    for (const QJsonValue &entry : entries) {
+        if (batches.last().size() == size)
+            batches.append(QJsonArray());
+        batches.last().append(entry);
+    }
+    return batches;
+}
+
+qint64 nowMs()
+{
+    return Platform::current().clock().now().toMSecsSinceEpoch();
+}
+
 } // namespace
 
 const QStringList SyncService::kSyncedPrefixes{QStringLiteral("read_map"), QStringLiteral("bookmark"),
                                                QStringLiteral("settings")};
+const QString SyncService::kLastSuccessKey = QStringLiteral("sync_last_success");
 
 SyncService &SyncService::instance()
 {
@@ -78,7 +107,7 @@ QCoro::Task<> SyncService::init()
     m_token = (co_await Platform::current().secureStore().read(kTokenKey)).value_or(QString());
 
     if (m_deviceId.isEmpty()) {
-        m_deviceId = QString::number(Platform::current().clock().now().toMSecsSinceEpoch());
+        m_deviceId = QString::number(nowMs());
         if (!Platform::current().preferences().setString(kDeviceIdKey, m_deviceId))
             qCWarning(lcSync) << "The sync device id could not be stored";
     }
@@ -86,15 +115,18 @@ QCoro::Task<> SyncService::init()
 
 QCoro::Task<SyncOutcome> SyncService::fullMerge()
 {
-    if (!canSync())
+    if (!isReady())
         co_return SyncOutcome{};
-    const HttpResponse response = co_await Platform::current().http().post(
-        QUrl(m_baseUrl + kMergePath), headers(true), entriesBody(collectEntries()), kRequestLimit);
+    m_loggedInAgain = false;
+    const QList<QJsonArray> batches = inBatches(collectEntries(), kMaxEntriesPerRequest);
+    if (const auto error = co_await pushAllButLast(batches))
+        co_return SyncOutcome{QStringLiteral("merge: ") + *error, std::nullopt};
+    const HttpResponse response = co_await send(QUrl(m_baseUrl + kMergePath), entriesBody(batches.last()));
     if (!response.error.isEmpty())
         co_return SyncOutcome{QStringLiteral("merge: ") + describe(response), std::nullopt};
     if (response.status != 200) {
         qCDebug(lcSync) << "Merge answered" << response.status << "- nothing changed";
-        co_return SyncOutcome{};
+        co_return SyncOutcome{QString(), std::nullopt, response.status};
     }
     QJsonObject decoded;
     const QString error = applyReply(response.body, &decoded);
@@ -105,25 +137,24 @@ QCoro::Task<SyncOutcome> SyncService::fullMerge()
 
 QCoro::Task<SyncOutcome> SyncService::sync()
 {
-    if (!canSync())
+    if (!isReady())
         co_return SyncOutcome{};
+    m_loggedInAgain = false;
 
     const QJsonArray entries = collectEntries();
     if (!entries.isEmpty()) {
-        const HttpResponse push = co_await Platform::current().http().post(
-            QUrl(m_baseUrl + kPushPath), headers(true), entriesBody(entries), kRequestLimit);
-        // Whatever the server says to a push is its own business; no answer at all ends the sync.
-        if (!push.error.isEmpty())
-            co_return SyncOutcome{QStringLiteral("push: ") + describe(push), std::nullopt};
+        QList<QJsonArray> batches = inBatches(entries, kMaxEntriesPerRequest);
+        batches.append(QJsonArray()); // every batch is a push here; the empty one is never sent
+        if (const auto error = co_await pushAllButLast(batches))
+            co_return SyncOutcome{QStringLiteral("push: ") + *error, std::nullopt};
     }
 
-    const HttpResponse pull =
-        co_await Platform::current().http().get(QUrl(pullUrl()), headers(false), kRequestLimit);
+    const HttpResponse pull = co_await send(QUrl(pullUrl()), std::nullopt);
     if (!pull.error.isEmpty())
         co_return SyncOutcome{QStringLiteral("pull: ") + describe(pull), std::nullopt};
     if (pull.status != 200) {
         qCDebug(lcSync) << "Pull answered" << pull.status << "- nothing changed";
-        co_return SyncOutcome{};
+        co_return SyncOutcome{QString(), std::nullopt, pull.status};
     }
     const QString error = applyReply(pull.body, nullptr);
     if (!error.isEmpty())
@@ -131,10 +162,42 @@ QCoro::Task<SyncOutcome> SyncService::sync()
     co_return SyncOutcome{};
 }
 
-QJsonArray SyncService::collectEntries() const
+QCoro::Task<std::optional<QString>> SyncService::pushAllButLast(QList<QJsonArray> batches)
+{
+    for (qsizetype i = 0; i + 1 < batches.size(); ++i) {
+        const HttpResponse push = co_await send(QUrl(m_baseUrl + kPushPath), entriesBody(batches.at(i)));
+        // What the server says to a push is its own business; no answer at all ends the operation.
+        if (!push.error.isEmpty())
+            co_return describe(push);
+        if (push.status != 200)
+            qCDebug(lcSync) << "Push answered" << push.status;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<HttpResponse> SyncService::send(QUrl url, std::optional<QByteArray> body)
+{
+    while (true) {
+        HttpResponse response;
+        if (body)
+            response = co_await Platform::current().http().post(url, headers(true), *body, kRequestLimit);
+        else
+            response = co_await Platform::current().http().get(url, headers(false), kRequestLimit);
+        // An expired token: one fresh login for the whole operation, then the same request again.
+        if (response.status != 401 || std::exchange(m_loggedInAgain, true))
+            co_return response;
+        const std::optional<QString> token = co_await AccessService::ensureToken(m_baseUrl, true);
+        if (!token || *token == m_token)
+            co_return response;
+        qCDebug(lcSync) << "Logged in again after a refused request";
+        m_token = *token;
+    }
+}
+
+QJsonArray SyncService::collectEntries()
 {
     const PreferencesStore &preferences = Platform::current().preferences();
-    const QString stamp = entryStamp(Platform::current().clock().now());
+    m_collectedAt = nowMs();
     QJsonArray entries;
     for (const QString &key : preferences.keys()) {
         if (!isSynced(key))
@@ -142,7 +205,7 @@ QJsonArray SyncService::collectEntries() const
         // The reading record goes as its stored text, like any other text value.
         entries.append(QJsonObject{{"key", key},
                                    {"value", QJsonValue::fromVariant(preferences.value(key))},
-                                   {"updated_at", stamp}});
+                                   {"updated_at", changeStamp(preferences.changedAt(key))}});
     }
     return entries;
 }
@@ -169,8 +232,35 @@ QString SyncService::pullUrl() const
     return url;
 }
 
+std::optional<QVariant> SyncService::receivedValue(const QString &key, const QVariant &value,
+                                                   const QVariant &current) const
+{
+    if (!isStorable(value))
+        return std::nullopt;
+    if (value.typeId() == QMetaType::QString && value.toString().size() > kMaxValueBytes) {
+        qCWarning(lcSync).noquote() << "Ignoring received" << key << "of" << value.toString().size() << "characters";
+        return std::nullopt;
+    }
+    if (key == ReadingRecords::kKey) {
+        // Mark by mark: a mark made here meanwhile, or one the server has not seen yet, stays.
+        if (value.typeId() != QMetaType::QString)
+            return std::nullopt;
+        const ReadingRecord ours = ReadingRecords::decode(current);
+        const ReadingRecord merged = ReadingRecords::merged(ours, ReadingRecords::plausibleMarks(value.toString()));
+        return merged == ours && current.isValid() ? std::nullopt : std::optional<QVariant>(ReadingRecords::encode(merged));
+    }
+    if (sameTyped(value, current))
+        return std::nullopt;
+    // Changed here after the entries were sent: that later change wins, and travels next time.
+    if (Platform::current().preferences().changedAt(key) > m_collectedAt)
+        return std::nullopt;
+    return value;
+}
+
 QString SyncService::applyReply(const QByteArray &body, QJsonObject *decoded)
 {
+    if (body.size() > kMaxReplyBytes)
+        return QStringLiteral("reply of %1 bytes is over the limit of %2").arg(body.size()).arg(kMaxReplyBytes);
     QString parseError;
     const std::optional<QVariant> document = TypedJson::parse(body, &parseError);
     if (!document)
@@ -183,29 +273,44 @@ QString SyncService::applyReply(const QByteArray &body, QJsonObject *decoded)
         return QStringLiteral("\"entries\" is missing or not an array");
 
     PreferencesStore &preferences = Platform::current().preferences();
-    for (const QVariant &item : entries.toList()) {
-        const QVariant key = item.toMap().value("key");
-        if (key.typeId() != QMetaType::QString)
-            return QStringLiteral("an entry has no text \"key\"");
-        const QVariant value = item.toMap().value("value");
+    const QVariantList items = entries.toList();
+    if (items.size() > kMaxReceivedEntries)
+        qCWarning(lcSync) << "The reply holds" << items.size() << "entries; only the first" << kMaxReceivedEntries
+                          << "are taken";
+    // Everything the reply changes goes into one write.
+    QHash<QString, QVariant> changes;
+    QString error;
+    for (qsizetype i = 0; i < std::min<qsizetype>(items.size(), kMaxReceivedEntries); ++i) {
+        const QVariant key = items.at(i).toMap().value("key");
+        if (key.typeId() != QMetaType::QString) {
+            error = QStringLiteral("an entry has no text \"key\"");
+            break;
+        }
         // The server speaks only for the user's synced data, never for the
         // program's own settings or identity.
         if (!isSynced(key.toString())) {
             qCDebug(lcSync).noquote() << "Ignoring received key" << key.toString();
             continue;
         }
-        if (!isStorable(value))
-            continue;
-        if (!preferences.setValue(key.toString(), value))
-            return QStringLiteral("cannot store ") + key.toString();
+        const QVariant current = changes.contains(key.toString()) ? changes.value(key.toString())
+                                                                   : preferences.value(key.toString());
+        if (const auto value = receivedValue(key.toString(), items.at(i).toMap().value("value"), current))
+            changes.insert(key.toString(), *value);
     }
 
     const QVariant serverTime = reply.value("server_time");
-    if (serverTime.typeId() != QMetaType::QString)
-        return QStringLiteral("\"server_time\" is missing or not text");
-    m_lastSyncTime = serverTime.toString();
-    if (!preferences.setString(kLastSyncKey, m_lastSyncTime))
-        return QStringLiteral("cannot store ") + kLastSyncKey;
+    if (error.isEmpty() && serverTime.typeId() != QMetaType::QString)
+        error = QStringLiteral("\"server_time\" is missing or not text");
+    if (error.isEmpty()) {
+        m_lastSyncTime = serverTime.toString();
+        changes.insert(kLastSyncKey, m_lastSyncTime);
+        changes.insert(kLastSuccessKey, nowMs());
+    }
+    // Entries taken before an error stay taken, as they would one by one.
+    if (!changes.isEmpty() && !preferences.setValues(changes, 0))
+        return QStringLiteral("cannot store the received entries");
+    if (!error.isEmpty())
+        return error;
     if (decoded)
         *decoded = QJsonObject::fromVariantMap(reply);
     return {};

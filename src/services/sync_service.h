@@ -3,10 +3,12 @@
 #include "platform/http.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <chrono>
 #include <optional>
 
@@ -15,21 +17,31 @@ struct SyncOutcome
 {
     QString error;                    // empty when the operation ran to its end
     std::optional<QJsonObject> reply; // fullMerge: the decoded merge reply, when one was taken
+    int refusedStatus = 0;            // the status of a pull or merge answered other than 200
 
     bool failed() const { return !error.isEmpty(); }
 };
 
 // Copies the synced preference entries (the reading record among them) between
-// this device and the server; the server decides what each device ends up with.
-// One object for the run: init, then fullMerge, then sync. Values stored before
-// a failure stay stored.
+// this device and the server. Each entry goes with the time it last changed on
+// this device, so the server keeps the later change whichever device syncs last;
+// reading records are merged mark by mark on both sides. One object for the run:
+// init, then fullMerge, then sync. Values stored before a failure stay stored.
 class SyncService
 {
 public:
     // Generous, but a server that accepts and never answers must not hold a request for the run.
     static constexpr std::chrono::milliseconds kRequestLimit{30000};
+    // The server takes at most this many entries in one push or merge.
+    static constexpr int kMaxEntriesPerRequest = 1000;
+    // What one pull or merge reply may bring in: more is left out and logged.
+    static constexpr int kMaxReceivedEntries = 50000;
+    static constexpr qint64 kMaxReplyBytes = 16LL * 1024 * 1024;
+    static constexpr qint64 kMaxValueBytes = 1024 * 1024;
     // Only keys under these prefixes travel, in either direction.
     static const QStringList kSyncedPrefixes;
+    // When the last sync ran to its end, in milliseconds since the epoch (not synced itself).
+    static const QString kLastSuccessKey;
 
     static SyncService &instance();
 
@@ -44,20 +56,30 @@ public:
     QCoro::Task<SyncOutcome> sync();
 
     static bool isSynced(const QString &key);
+    // After init: a server address and a token are there, so a sync sends requests.
+    bool isReady() const { return !m_baseUrl.isEmpty() && !m_token.isEmpty(); }
 
 private:
     SyncService() = default;
 
-    bool canSync() const { return !m_baseUrl.isEmpty() && !m_token.isEmpty(); }
-    QJsonArray collectEntries() const;
+    QJsonArray collectEntries();
     QByteArray entriesBody(const QJsonArray &entries) const;
     HttpHeaders headers(bool jsonBody) const;
     QString pullUrl() const;
-    // Applies a pull or merge reply; the error that stopped it, empty when all of it was applied.
+    // Pushes every batch of `entries` but the last, which is returned for the caller to send.
+    QCoro::Task<std::optional<QString>> pushAllButLast(QList<QJsonArray> batches);
+    // A request under the token; a 401 logs in again once per operation and retries.
+    QCoro::Task<HttpResponse> send(QUrl url, std::optional<QByteArray> body);
+    // Applies a pull or merge reply in one write; the error that stopped it, empty when all of it was applied.
     QString applyReply(const QByteArray &body, QJsonObject *decoded);
+    // What a received entry stores over `current`: nothing when the value is refused, the
+    // same, or changed here after the entries were sent.
+    std::optional<QVariant> receivedValue(const QString &key, const QVariant &value, const QVariant &current) const;
 
     QString m_baseUrl;
     QString m_token;
     QString m_deviceId;
     QString m_lastSyncTime;
+    qint64 m_collectedAt = 0; // when this operation read the entries it sent
+    bool m_loggedInAgain = false;
 };

@@ -16,6 +16,7 @@ struct UpdateInfo
     std::optional<qint64> sizeBytes;
     std::optional<QString> serverApiBase;    // as the server sent it
     std::optional<QString> sha256;           // hexadecimal, either case
+    std::optional<QString> signature;        // Ed25519ph over the archive, base64
 
     static const UpdateInfo &none();
 

@@ -103,6 +103,7 @@ std::optional<UpdateInfo> UpdateReply::offer() const
     info.releaseNotes = latest.text(QStringLiteral("release_notes"));
     info.sizeBytes = latest.integer(QStringLiteral("size_bytes"));
     info.sha256 = latest.text(QStringLiteral("sha256"));
+    info.signature = latest.text(QStringLiteral("signature"));
     info.serverApiBase = m_serverApiBase;
     if (!latest.valid())
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "services/access_service.h"
+#include "services/archive_check.h"
 #include "services/update_reply.h"
 #include "services/updater_launch.h"
 
@@ -197,11 +198,11 @@ QCoro::Task<UpdateService::Outcome> UpdateService::performUpdate(UpdateInfo info
     const std::optional<QString> archive = co_await downloadFile(*info.downloadUrl, std::move(onProgress));
     if (!archive)
         co_return Outcome{false, kDownloadFailed};
-    if (!co_await verifySha256(*archive, info.sha256)) {
+    if (!co_await verifyArchive(*archive, info)) {
         QFile::remove(*archive);
         co_return Outcome{false, kVerifyFailed};
     }
-    co_return applyUpdate(*archive);
+    co_return applyUpdate(*archive, info.sha256->toLower());
 }
 
 QCoro::Task<std::optional<QString>> UpdateService::downloadFile(QString url, Progress onProgress)
@@ -245,11 +246,23 @@ QCoro::Task<bool> UpdateService::verifySha256(QString filePath, std::optional<QS
     co_return actual && actual->toLower() == expected->toLower();
 }
 
-UpdateService::Outcome UpdateService::applyUpdate(const QString &archivePath)
+QCoro::Task<bool> UpdateService::verifyArchive(QString filePath, UpdateInfo info)
+{
+    if (!info.sha256 || info.sha256->isEmpty())
+        co_return false;
+    const ArchiveCheck::Result result =
+        co_await QtConcurrent::run(ArchiveCheck::verify, filePath, *info.sha256, info.signature.value_or(QString()),
+                                   Platform::current().updateSetup().releaseKeys);
+    if (result != ArchiveCheck::Result::Accepted)
+        qCWarning(lcUpdate) << "Archive refused:" << ArchiveCheck::describe(result);
+    co_return result == ArchiveCheck::Result::Accepted;
+}
+
+UpdateService::Outcome UpdateService::applyUpdate(const QString &archivePath, const QString &sha256)
 {
     const PlatformPaths &paths = Platform::current().paths();
-    const std::optional<UpdaterLaunch> launch =
-        UpdaterLaunch::forPlatform(paths.platformName, paths.installDir, archivePath);
+    const std::optional<UpdaterLaunch> launch = UpdaterLaunch::forPlatform(
+        paths.platformName, paths.installDir, archivePath, Platform::current().updateSetup().processId, sha256);
     if (!launch) {
         qCWarning(lcUpdate).noquote() << "No updater for this platform:" << paths.platformName;
         return {false, kLaunchFailed};

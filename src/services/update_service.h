@@ -67,8 +67,13 @@ public:
     // never installed. Case-insensitive; white space is not trimmed.
     static QCoro::Task<bool> verifySha256(QString filePath, std::optional<QString> expected);
 
-    // Writes the updater script beside the executable and starts it detached.
-    static Outcome applyUpdate(const QString &archivePath);
+    // The digest and, when this build trusts release keys, the signature, checked in
+    // one pass on a worker thread. False without a digest.
+    static QCoro::Task<bool> verifyArchive(QString filePath, UpdateInfo info);
+
+    // Writes the updater script beside the executable and starts it detached; the
+    // script waits for this process to end and checks the digest again.
+    static Outcome applyUpdate(const QString &archivePath, const QString &sha256);
 
     // Opens a download page in the browser (the manual check's "立即更新"). Returns
     // the message to show, or empty text when there is nothing to say.

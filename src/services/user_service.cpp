@@ -6,5 +6,8 @@ QCoro::Task<bool> UserService::incrementDevotionalDays()
 {
     PreferencesStore &preferences = Platform::current().preferences();
     const QString key = QLatin1String(kDevotionalDaysKey);
-    co_return preferences.setInteger(key, preferences.integer(key).value_or(0) + 1);
+    if (!preferences.setInteger(key, preferences.integer(key).value_or(0) + 1))
+        co_return false;
+    // The count is the reader's record: report it stored only once it is in the file.
+    co_return co_await preferences.written();
 }

@@ -9,8 +9,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // The home tab: the content index, the reading progress and the stage grid's
-// geometry. Loads both once per page; a page created afresh (the tab chosen
-// again) sees new marks, a page returned to from a pushed page does not.
+// geometry. Loads the index once per page and the progress again whenever the
+// page asks (it shows again after a pushed page closes).
 class HomePageNewState : public QObject
 {
     Q_OBJECT
@@ -49,6 +49,9 @@ public:
     int currentStage() const { return m_currentStage; }
     int streak() const { return m_streak; }
     QString verse() const { return m_verse; }
+
+    // Reads the reading record again: the banner's stage and streak follow new marks.
+    Q_INVOKABLE void refreshProgress() { loadProgress(); }
 
     qreal viewWidth() const { return m_viewWidth; }
     qreal viewHeight() const { return m_viewHeight; }

@@ -1,7 +1,9 @@
 #include "ui/language_run_document.h"
 
 #include "reader/language_runs.h"
+#include "reader/search_fold.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTextDocument>
 
@@ -75,6 +77,24 @@ void LanguageRunDocument::setEmojiFamily(const QString &family)
     rebuild();
 }
 
+void LanguageRunDocument::setHighlightQuery(const QString &query)
+{
+    if (m_highlightQuery == query)
+        return;
+    m_highlightQuery = query;
+    emit highlightChanged();
+    rebuild();
+}
+
+void LanguageRunDocument::setHighlightColor(const QColor &color)
+{
+    if (m_highlightColor == color)
+        return;
+    m_highlightColor = color;
+    emit highlightChanged();
+    rebuild();
+}
+
 void LanguageRunDocument::rebuild()
 {
     if (!m_document)
@@ -93,6 +113,7 @@ void LanguageRunDocument::rebuild()
     cursor.setCharFormat(base);
     for (const reader::LanguageRun &run : reader::splitTextByLanguage(m_text))
         insertRun(cursor, run.text, run.cls == reader::LanguageClass::Other ? base : foreign, paragraph);
+    markHighlights(cursor);
     cursor.endEditBlock();
 }
 
@@ -128,4 +149,29 @@ void LanguageRunDocument::insertRun(QTextCursor &cursor, QStringView run, const 
         i += pair ? 2 : 1;
     }
     flush(run.size());
+}
+
+// The document holds the text with each CR before a line feed left out, one
+// position per remaining character, so the matches are found in that same text.
+void LanguageRunDocument::markHighlights(QTextCursor &cursor)
+{
+    const int before = m_firstHighlight;
+    m_firstHighlight = -1;
+    const auto reportChange = qScopeGuard([&] {
+        if (m_firstHighlight != before)
+            emit highlightChanged();
+    });
+    const QStringList terms = reader::searchTerms(m_highlightQuery);
+    if (terms.isEmpty())
+        return;
+    const QString shown = QString(m_text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QTextCharFormat marked;
+    marked.setBackground(m_highlightColor);
+    for (const reader::TextRange &range : reader::findTerms(shown, terms)) {
+        if (m_firstHighlight < 0)
+            m_firstHighlight = int(range.start);
+        cursor.setPosition(int(range.start));
+        cursor.setPosition(int(range.start + range.length), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(marked);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QQuickTextDocument>
@@ -25,6 +26,11 @@ class LanguageRunDocument : public QObject
     Q_PROPERTY(double lineHeight READ lineHeight WRITE setLineHeight NOTIFY lineHeightChanged)
     Q_PROPERTY(QString runFamily READ runFamily WRITE setRunFamily NOTIFY runFamilyChanged)
     Q_PROPERTY(QString emojiFamily READ emojiFamily WRITE setEmojiFamily NOTIFY runFamilyChanged)
+    // The words of a search, each occurrence marked with highlightColor behind it.
+    Q_PROPERTY(QString highlightQuery READ highlightQuery WRITE setHighlightQuery NOTIFY highlightChanged)
+    Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor NOTIFY highlightChanged)
+    // The document position of the first marked occurrence, or -1.
+    Q_PROPERTY(int firstHighlight READ firstHighlight NOTIFY highlightChanged)
 
 public:
     explicit LanguageRunDocument(QObject *parent = nullptr);
@@ -41,15 +47,22 @@ public:
     void setRunFamily(const QString &family);
     QString emojiFamily() const { return m_emojiFamily; }
     void setEmojiFamily(const QString &family);
+    QString highlightQuery() const { return m_highlightQuery; }
+    void setHighlightQuery(const QString &query);
+    QColor highlightColor() const { return m_highlightColor; }
+    void setHighlightColor(const QColor &color);
+    int firstHighlight() const { return m_firstHighlight; }
 
 signals:
     void documentChanged();
     void textChanged();
     void lineHeightChanged();
     void runFamilyChanged();
+    void highlightChanged();
 
 private:
     void rebuild();
+    void markHighlights(QTextCursor &cursor);
     void insertRun(QTextCursor &cursor, QStringView run, const QTextCharFormat &format,
                    const QTextBlockFormat &paragraph);
 
@@ -59,4 +72,7 @@ private:
     double m_lineHeight = 1.0;
     QString m_runFamily = QStringLiteral("Times New Roman");
     QString m_emojiFamily = QStringLiteral("Noto Color Emoji");
+    QString m_highlightQuery;
+    QColor m_highlightColor = QColor(0xF3, 0xD9, 0xA8);
+    int m_firstHighlight = -1;
 };

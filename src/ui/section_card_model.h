@@ -13,6 +13,7 @@ struct SectionPageCard
     QString title;
     QColor color;
     QVariantList items; // see SectionViewItems::cardItems
+    bool expanded = false;
 };
 
 // The section page's expandable cards, in text order.
@@ -21,6 +22,7 @@ class SectionCardModel : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the section page state")
+    Q_PROPERTY(bool anyExpanded READ anyExpanded NOTIFY expansionChanged)
 
 public:
     enum Role {
@@ -28,6 +30,7 @@ public:
         TitleRole,
         ColorRole,
         ItemsRole,
+        ExpandedRole,
     };
 
     explicit SectionCardModel(QObject *parent = nullptr);
@@ -35,9 +38,20 @@ public:
     void setCards(QList<SectionPageCard> cards);
     const QList<SectionPageCard> &cards() const { return m_cards; }
 
+    // Which cards are open; a card out of range is left alone.
+    Q_INVOKABLE void setExpanded(int row, bool expanded);
+    // Opens every card, or closes every card.
+    Q_INVOKABLE void setAllExpanded(bool expanded);
+    QList<bool> expandedStates() const;
+    void setExpandedStates(const QList<bool> &states);
+    bool anyExpanded() const;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void expansionChanged();
 
 private:
     QList<SectionPageCard> m_cards;

@@ -1,11 +1,15 @@
 #include "ui/section_detail_screen_state.h"
 
+#include "platform/platform.h"
 #include "reader/page_cards.h"
+#include "reader/read_on.h"
 #include "reader/section_header.h"
 #include "reader/stage_layout.h"
 #include "services/access_service.h"
 #include "services/content_service.h"
+#include "services/reading_places.h"
 #include "ui/reading_progress.h"
+#include "ui/section_links.h"
 #include "ui/section_view_items.h"
 
 #include <QJSValue>
@@ -55,6 +59,20 @@ SectionDetailScreenState::SectionDetailScreenState(QObject *parent)
     : QObject(parent)
     , m_cards(new SectionCardModel(this))
 {
+    connect(m_cards, &SectionCardModel::expansionChanged, this, &SectionDetailScreenState::rememberPlace);
+}
+
+SectionDetailScreenState::~SectionDetailScreenState()
+{
+    rememberPlace();
+}
+
+void SectionDetailScreenState::setFocusCard(int card)
+{
+    if (m_focusCard == card)
+        return;
+    m_focusCard = card;
+    emit inputsChanged();
 }
 
 void SectionDetailScreenState::setStageId(const QString &stageId)
@@ -151,7 +169,86 @@ void SectionDetailScreenState::show()
     } else {
         showCards(content);
     }
+    restorePlace();
     emit contentChanged();
+    if (m_section)
+        findReadOn();
+}
+
+// Opens the cards as the reader left them (or the search result's card alone)
+// and names this section the last one read.
+void SectionDetailScreenState::restorePlace()
+{
+    if (m_body != Body::Cards && m_body != Body::Stopover)
+        return;
+    const std::optional<ReadingPlaces::Place> place = ReadingPlaces::placeOf(m_stageId, m_sectionId);
+    if (m_focusCard >= 0) {
+        m_cards->setExpanded(m_focusCard, true);
+    } else if (place) {
+        // The offset first: opening the cards remembers the place at once.
+        m_restoreOffset = place->offset;
+        m_offset = place->offset;
+        m_cards->setExpandedStates(place->expanded);
+    }
+    const QString title = field(QLatin1String("title"), m_title);
+    const QString label = m_body == Body::Stopover ? title : m_sectionId + u' ' + title;
+    ReadingPlaces::setLastSection({m_stageId, m_sectionId, label, m_offset});
+}
+
+void SectionDetailScreenState::rememberPlace()
+{
+    // A page closed as the program ends may outlive the platform in a test.
+    if ((m_body != Body::Cards && m_body != Body::Stopover) || !Platform::isInstalled())
+        return;
+    ReadingPlaces::remember(m_stageId, m_sectionId, {m_offset, m_cards->expandedStates()});
+    std::optional<ReadingPlaces::LastSection> last = ReadingPlaces::lastSection();
+    if (last && last->stageId == m_stageId && last->sectionId == m_sectionId && last->offset != m_offset) {
+        last->offset = m_offset;
+        ReadingPlaces::setLastSection(*last);
+    }
+}
+
+// The next section, the stopover or the next stage, from the stage file and the
+// handbook index.
+QCoro::Task<> SectionDetailScreenState::findReadOn()
+{
+    // A section handed over without a stage file leads nowhere; that is no error.
+    const QString path = reader::stageFilePath(m_stageId);
+    if (Platform::current().assets().locate(path).isEmpty())
+        co_return;
+    QPointer self(this);
+    const QJsonObject stageFile = co_await ContentService::loadJsonAsset(path);
+    if (!self)
+        co_return;
+    const reader::StageLayout layout = reader::layoutStage(stageFile);
+    const reader::ReadOn next = reader::readOnAfter(layout, m_sectionId);
+    const QJsonArray fileSections = stageFile.value(QLatin1String("sections")).toArray();
+    switch (next.kind) {
+    case reader::ReadOn::Kind::None:
+        co_return;
+    case reader::ReadOn::Kind::Section: {
+        const reader::StageSection &section = layout.sections.at(next.position);
+        m_readOn = {{"label", QStringLiteral("下一里")},
+                    {"title", section.id + u' ' + section.title},
+                    {"url", QStringLiteral("SectionDetailScreen.qml")},
+                    {"inputs", SectionLinks::pageInputs(m_stageId, section, false, fileSections)}};
+        break;
+    }
+    case reader::ReadOn::Kind::Stopover:
+        m_readOn = {{"label", QStringLiteral("驻足")},
+                    {"title", layout.stopover->title},
+                    {"url", QStringLiteral("SectionDetailScreen.qml")},
+                    {"inputs", SectionLinks::pageInputs(m_stageId, *layout.stopover, true, fileSections)}};
+        break;
+    case reader::ReadOn::Kind::NextStage: {
+        const QJsonObject index = co_await ContentService::loadJsonAsset(QStringLiteral("assets/data/index.json"));
+        if (!self)
+            co_return;
+        m_readOn = SectionLinks::nextStageLink(index, m_stageId);
+        break;
+    }
+    }
+    emit readOnChanged();
 }
 
 void SectionDetailScreenState::showCards(const QString &content)
@@ -179,6 +276,7 @@ void SectionDetailScreenState::showCards(const QString &content)
 
 void SectionDetailScreenState::updateProgress(double offset, double maxExtent)
 {
+    m_offset = std::max(0.0, offset);
     const std::optional<double> progress = readingProgress(offset, maxExtent);
     if (!progress || *progress == m_progress)
         return;

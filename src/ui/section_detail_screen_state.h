@@ -25,6 +25,9 @@ class SectionDetailScreenState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY inputsChanged)
     // The section object, or nothing (undefined) to have it looked up.
     Q_PROPERTY(QVariant sectionData READ sectionData WRITE setSectionData NOTIFY inputsChanged)
+    // The card to open when the page opens (a search result's), or -1 to open the
+    // cards as the reader left them in this run.
+    Q_PROPERTY(int focusCard READ focusCard WRITE setFocusCard NOTIFY inputsChanged)
 
     Q_PROPERTY(Body body READ body NOTIFY contentChanged)
     Q_PROPERTY(bool hasSubtitle READ hasSubtitle NOTIFY contentChanged)
@@ -36,6 +39,10 @@ class SectionDetailScreenState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantList stopoverItems READ stopoverItems NOTIFY contentChanged)
     Q_PROPERTY(QString parseError READ parseError NOTIFY contentChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    // The scroll offset to go back to, or -1 for the top.
+    Q_PROPERTY(double restoreOffset READ restoreOffset NOTIFY contentChanged)
+    // The read-on card: {label, url, inputs}; empty when reading goes on nowhere.
+    Q_PROPERTY(QVariantMap readOn READ readOn NOTIFY readOnChanged)
 
 public:
     enum class Body {
@@ -49,6 +56,7 @@ public:
     Q_ENUM(Body)
 
     explicit SectionDetailScreenState(QObject *parent = nullptr);
+    ~SectionDetailScreenState() override;
 
     QString stageId() const { return m_stageId; }
     void setStageId(const QString &stageId);
@@ -58,6 +66,8 @@ public:
     void setTitle(const QString &title);
     QVariant sectionData() const;
     void setSectionData(const QVariant &sectionData);
+    int focusCard() const { return m_focusCard; }
+    void setFocusCard(int card);
 
     Body body() const { return m_body; }
     bool hasSubtitle() const;
@@ -69,6 +79,8 @@ public:
     QVariantList stopoverItems() const { return m_stopoverItems; }
     QString parseError() const { return m_parseError; }
     double progress() const { return m_progress; }
+    double restoreOffset() const { return m_restoreOffset; }
+    QVariantMap readOn() const { return m_readOn; }
 
     // Called on every scroll of the page, with its offset and how far it can go.
     Q_INVOKABLE void updateProgress(double offset, double maxExtent);
@@ -84,6 +96,7 @@ signals:
     void contentChanged();
     void progressChanged();
     void markedRead();
+    void readOnChanged();
 
 private:
     QCoro::Task<> load();
@@ -91,6 +104,9 @@ private:
     void show();
     void showCards(const QString &content);
     QString field(QLatin1String key, const QString &fallback = {}) const;
+    void restorePlace();
+    void rememberPlace();
+    QCoro::Task<> findReadOn();
 
     QString m_stageId;
     QString m_sectionId;
@@ -106,4 +122,8 @@ private:
     QVariantList m_stopoverItems;
     QString m_parseError;
     double m_progress = 0;
+    int m_focusCard = -1;
+    double m_offset = 0;
+    double m_restoreOffset = -1;
+    QVariantMap m_readOn;
 };

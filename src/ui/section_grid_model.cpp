@@ -12,6 +12,19 @@ void SectionGridModel::setCards(QList<SectionGridCard> cards)
     endResetModel();
 }
 
+void SectionGridModel::setReadMarks(const QString &stageId, const QMap<QString, qint64> &record)
+{
+    for (int row = 0; row < m_cards.size(); ++row) {
+        SectionGridCard &card = m_cards[row];
+        const QString sectionId = card.pageInputs.value(QStringLiteral("sectionId")).toString();
+        const bool read = record.contains(stageId + QLatin1Char('.') + sectionId);
+        if (card.read == read)
+            continue;
+        card.read = read;
+        emit dataChanged(index(row), index(row), {ReadRole});
+    }
+}
+
 int SectionGridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_cards.size());
@@ -30,6 +43,7 @@ QVariant SectionGridModel::data(const QModelIndex &index, int role) const
     case ColorFromRole: return card.colorFrom;
     case ColorToRole: return card.colorTo;
     case PageInputsRole: return card.pageInputs;
+    case ReadRole: return card.read;
     default: return {};
     }
 }
@@ -44,5 +58,6 @@ QHash<int, QByteArray> SectionGridModel::roleNames() const
         {ColorFromRole, "colorFrom"},
         {ColorToRole, "colorTo"},
         {PageInputsRole, "pageInputs"},
+        {ReadRole, "read"},
     };
 }

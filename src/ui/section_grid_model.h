@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QColor>
 #include <QList>
+#include <QMap>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,6 +17,7 @@ struct SectionGridCard
     QColor colorFrom;
     QColor colorTo;
     QVariantMap pageInputs; // what the section page is opened with
+    bool read = false;      // the reading record holds a mark for the section
 };
 
 // The stage page's section cards, in grid order.
@@ -34,11 +36,15 @@ public:
         ColorFromRole,
         ColorToRole,
         PageInputsRole,
+        ReadRole,
     };
 
     explicit SectionGridModel(QObject *parent = nullptr);
 
     void setCards(QList<SectionGridCard> cards);
+    // Marks the cards whose section `record` holds (keyed "stageId.sectionId", as
+    // marks are stored) as read, and the others as unread; only changed cards are told.
+    void setReadMarks(const QString &stageId, const QMap<QString, qint64> &record);
     const QList<SectionGridCard> &cards() const { return m_cards; }
 
     int rowCount(const QModelIndex &parent = {}) const override;

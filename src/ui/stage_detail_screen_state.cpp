@@ -1,7 +1,9 @@
 #include "ui/stage_detail_screen_state.h"
 
 #include "reader/stage_layout.h"
+#include "services/access_service.h"
 #include "services/content_service.h"
+#include "ui/section_links.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -14,22 +16,6 @@ namespace {
 QString entryText(const QJsonObject &entry, QLatin1String key)
 {
     return entry.value(key).toString();
-}
-
-// What the section page is opened with.
-QVariantMap pageInputs(const QString &stageId, const QString &sectionId, const QString &title,
-                       const QVariantMap &sectionData)
-{
-    return {{"stageId", stageId}, {"sectionId", sectionId}, {"title", title}, {"sectionData", sectionData}};
-}
-
-// The section object as the file holds it; a derived stopover has none, so it is
-// made from what was found.
-QVariantMap sectionObject(const QJsonArray &fileSections, const reader::StageSection &section)
-{
-    if (section.filePosition >= 0)
-        return fileSections.at(section.filePosition).toObject().toVariantMap();
-    return {{"id", section.id}, {"title", section.title}, {"subtitle", section.subtitle}, {"content", section.content}};
 }
 
 } // namespace
@@ -104,6 +90,7 @@ QCoro::Task<> StageDetailScreenNewState::load()
         if (!self)
             co_return;
         show(stageFile);
+        refreshReadMarks();
     } catch (const std::exception &error) {
         if (!self)
             co_return;
@@ -112,6 +99,20 @@ QCoro::Task<> StageDetailScreenNewState::load()
     }
     m_loading = false;
     emit contentChanged();
+}
+
+void StageDetailScreenNewState::refreshReadMarks()
+{
+    loadReadMarks();
+}
+
+QCoro::Task<> StageDetailScreenNewState::loadReadMarks()
+{
+    QPointer self(this);
+    const ReadingRecord record = co_await AccessService::localSnapshot();
+    if (!self)
+        co_return;
+    m_sections->setReadMarks(m_stageId, record);
 }
 
 void StageDetailScreenNewState::show(const QJsonObject &stageFile)
@@ -128,8 +129,7 @@ void StageDetailScreenNewState::show(const QJsonObject &stageFile)
         const auto [from, to] = reader::sectionCardColors(i);
         cards.append({section.id, section.title, section.subtitle, section.location, QColor::fromRgba(from),
                       QColor::fromRgba(to),
-                      pageInputs(m_stageId, section.id, section.id + QStringLiteral("里 ") + section.title,
-                                 sectionObject(fileSections, section))});
+                      SectionLinks::pageInputs(m_stageId, section, false, fileSections)});
     }
     m_sections->setCards(std::move(cards));
 
@@ -137,7 +137,6 @@ void StageDetailScreenNewState::show(const QJsonObject &stageFile)
         const reader::StageSection &stopover = *layout.stopover;
         m_stopoverTitle = stopover.title;
         m_stopoverSubtitle = stopover.subtitle;
-        m_stopoverInputs = pageInputs(m_stageId, stopover.id, QStringLiteral("驻足 ") + stopover.title,
-                                      sectionObject(fileSections, stopover));
+        m_stopoverInputs = SectionLinks::pageInputs(m_stageId, stopover, true, fileSections);
     }
 }

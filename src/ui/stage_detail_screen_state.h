@@ -13,6 +13,7 @@
 // The stage page: loads the stage file once, when the page is made with its
 // inputs (the stage id and the stage's entry of the content index), and lays it
 // out as the core perspective, the introduction, the section grid and the stopover.
+// The grid's read marks are read again whenever the page asks (it shows again).
 class StageDetailScreenNewState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -68,6 +69,9 @@ public:
     QString stopoverSubtitle() const { return m_stopoverSubtitle; }
     QVariantMap stopoverInputs() const { return m_stopoverInputs; }
 
+    // Reads the reading record again and marks the grid's read sections.
+    Q_INVOKABLE void refreshReadMarks();
+
     void classBegin() override {}
     void componentComplete() override;
 
@@ -77,6 +81,7 @@ signals:
 
 private:
     QCoro::Task<> load();
+    QCoro::Task<> loadReadMarks();
     void show(const QJsonObject &stageFile);
 
     QString m_stageId;

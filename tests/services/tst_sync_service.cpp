@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TestServer::Reply)
@@ -35,6 +36,16 @@ private slots:
     void gateSyncsOnlyAfterAMergeThatDidNotFail_data();
     void gateSyncsOnlyAfterAMergeThatDidNotFail();
     void twoDevicesEndWithBothMarks();
+    void theLaterChangeWinsWhicheverDeviceSyncsLast();
+    void pulledRecordIsMergedMarkByMark();
+    void aChangeMadeDuringThePullIsKept();
+    void largeRecordsArePushedInServerSizedBatches_data();
+    void largeRecordsArePushedInServerSizedBatches();
+    void aPullIsStoredInOneWrite();
+    void whatAReplyMayBringIsBounded();
+    void anExpiredTokenIsRenewedOnce_data();
+    void anExpiredTokenIsRenewedOnce();
+    void textSizeReachesTheOtherDevice();
 };
 
 namespace {
@@ -73,8 +84,8 @@ bool sameTyped(const QVariant &a, const QVariant &b)
     return a.typeId() == b.typeId() && a == b;
 }
 
-// Keeps one value per key, and merges reading records section by section,
-// keeping the later mark: enough of a server to carry marks between devices.
+// Keeps the value with the later "updated_at" for each key, and merges reading records
+// section by section, keeping the later mark: enough of a server to carry data between devices.
 class MergingServer
 {
 public:
@@ -108,7 +119,11 @@ private:
             const QString key = entry["key"].toString();
             const QJsonValue value = entry["value"];
             if (key != "read_map") {
-                m_values.insert(key, value);
+                const QString changed = entry["updated_at"].toString();
+                if (!m_values.contains(key) || changed > m_changed.value(key)) {
+                    m_values.insert(key, value);
+                    m_changed.insert(key, changed);
+                }
                 continue;
             }
             if (!value.isString()) // the record travels as its text
@@ -135,6 +150,7 @@ private:
     }
 
     QJsonObject m_values;
+    QHash<QString, QString> m_changed; // "updated_at" of the kept value; the later one wins
     int m_tick = 0;
 };
 
@@ -312,7 +328,7 @@ void TestSyncService::receivedValuesKeepTheirType_data()
     QTest::newRow("real") << "settings_zoom" << QByteArray("-2.5") << QVariant(-2.5);
     QTest::newRow("text") << "bookmark_a" << QByteArray(R"("5")") << QVariant("5");
     QTest::newRow("boolean") << "settings_sound" << QByteArray("false") << QVariant(false);
-    QTest::newRow("empty record replaces the record") << "read_map" << QByteArray(R"("{}")") << QVariant("{}");
+    QTest::newRow("an empty record adds nothing") << "read_map" << QByteArray(R"("{}")") << before;
     QTest::newRow("null leaves the key") << "bookmark_a" << QByteArray("null") << before;
     QTest::newRow("array skipped") << "bookmark_a" << QByteArray("[1]") << before;
     QTest::newRow("object skipped") << "read_map" << QByteArray(R"({"stage_01.1.1":1})") << before;
@@ -497,6 +513,233 @@ void TestSyncService::twoDevicesEndWithBothMarks()
     // Each device kept its own sync device id and its own login.
     QVERIFY(phone.preferences().string("device_id") != laptop.preferences().string("device_id"));
     QVERIFY(phone.secrets().values.value("auth_token") != laptop.secrets().values.value("auth_token"));
+}
+
+void TestSyncService::textSizeReachesTheOtherDevice()
+{
+    MergingServer server;
+    TestPlatform phone;
+    TestPlatform laptop;
+    for (TestPlatform *device : {&phone, &laptop})
+        device->preferences().setString("api_base_url", server.http.origin());
+    // One start of the program; the first start of each device only logs it in.
+    const auto start = [](TestPlatform &device) {
+        Platform::install(&device.platform());
+        QCoro::waitFor(StartupTasks::syncSequence());
+        QCoro::waitFor(StartupTasks::refreshLogin());
+    };
+    phone.preferences().setReal("settings_text_scale", 1.35);
+    for (TestPlatform *device : {&phone, &phone, &laptop, &laptop})
+        start(*device);
+    QCOMPARE(laptop.preferences().value("settings_text_scale"), QVariant(1.35));
+}
+
+void TestSyncService::theLaterChangeWinsWhicheverDeviceSyncsLast()
+{
+    MergingServer server;
+    TestPlatform phone;
+    TestPlatform laptop;
+    for (TestPlatform *device : {&phone, &laptop}) {
+        device->preferences().setString("api_base_url", server.http.origin());
+        device->secrets().values.insert("auth_token", "tok-" + device->dir());
+    }
+    auto syncNow = [](TestPlatform &device) {
+        Platform::install(&device.platform());
+        QCoro::waitFor(StartupTasks::syncSequence());
+    };
+
+    // The phone changes first, the laptop an hour later; the laptop syncs first.
+    phone.preferences().setString("settings_font", "older");
+    laptop.clock().advance(3600'000);
+    laptop.preferences().setString("settings_font", "newer");
+    phone.clock().advance(2 * 3600'000);
+    syncNow(laptop);
+    syncNow(phone);
+    syncNow(laptop);
+
+    for (TestPlatform *device : {&phone, &laptop})
+        QCOMPARE(device->preferences().string("settings_font"), std::optional<QString>("newer"));
+    // Taken from the server, the value is not a change of the phone's: it never wins later.
+    QCOMPARE(phone.preferences().changedAt("settings_font"), qint64(0));
+    // The phone sent its change with the time it was made, not the time it synced.
+    const QJsonArray sent = bodyOf(server.http.requestsTo(kMerge).at(1)).value("entries").toArray();
+    QCOMPARE(sent.first()["updated_at"].toString(),
+             phone.clock().now().addMSecs(-2 * 3600'000).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+void TestSyncService::pulledRecordIsMergedMarkByMark()
+{
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    const qint64 mine = platform.clock().now().toMSecsSinceEpoch();
+    const qint64 older = mine - 1000;
+    const qint64 later = mine + 1000;
+    // Theirs: an older mark of the same section, a new section, and times no device can have made.
+    server.route(kPull, syncReply(R"([{"key":"read_map","value":"{\"stage_01.1.1\":)" + QByteArray::number(older)
+                                  + R"(,\"stage_01.1.2\":)" + QByteArray::number(later)
+                                  + R"(,\"stage_01.1.3\":1e300,\"stage_01.1.4\":5,\"stage_01.1.5\":\"x\"}"}])"));
+    useServer(platform, server);
+    SyncService &service = loaded();
+    QVERIFY(QCoro::waitFor(AccessService::markRead("stage_01", "1.1")));
+
+    QVERIFY(!QCoro::waitFor(service.sync()).failed());
+    QCOMPARE(QCoro::waitFor(AccessService::localSnapshot()),
+             (ReadingRecord{{"stage_01.1.1", mine}, {"stage_01.1.2", later}}));
+}
+
+void TestSyncService::aChangeMadeDuringThePullIsKept()
+{
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    const qint64 pulledMark = platform.clock().now().toMSecsSinceEpoch() - 5000;
+    server.route(kPull, [&](const TestServer::Request &) {
+        // The reader marks a section and changes a setting while the reply is on its way.
+        platform.clock().advance(1000);
+        QCoro::waitFor(AccessService::markRead("stage_03", "3.1"));
+        platform.preferences().setString("settings_theme", "mine");
+        return syncReply(R"([{"key":"read_map","value":"{\"stage_01.1.1\":)" + QByteArray::number(pulledMark)
+                         + R"(}"},{"key":"settings_theme","value":"theirs"}])");
+    });
+    useServer(platform, server);
+
+    QVERIFY(!QCoro::waitFor(loaded().sync()).failed());
+    QCOMPARE(QCoro::waitFor(AccessService::localSnapshot()).keys(), (QStringList{"stage_01.1.1", "stage_03.3.1"}));
+    QCOMPARE(platform.preferences().string("settings_theme"), std::optional<QString>("mine"));
+}
+
+void TestSyncService::largeRecordsArePushedInServerSizedBatches_data()
+{
+    QTest::addColumn<bool>("merge");
+    QTest::addColumn<int>("keys");
+    QTest::addColumn<QList<int>>("pushed"); // entries per push, in order
+    QTest::addColumn<int>("merged");        // entries in the merge request
+    QTest::newRow("sync, exactly one batch") << false << 1000 << QList<int>{1000} << 0;
+    QTest::newRow("sync, three batches") << false << 2501 << QList<int>{1000, 1000, 501} << 0;
+    QTest::newRow("merge, small") << true << 3 << QList<int>{} << 3;
+    QTest::newRow("merge, pushes first") << true << 2001 << QList<int>{1000, 1000} << 1;
+}
+
+void TestSyncService::largeRecordsArePushedInServerSizedBatches()
+{
+    QFETCH(bool, merge);
+    QFETCH(int, keys);
+    QFETCH(QList<int>, pushed);
+    QFETCH(int, merged);
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    const auto limited = [](const TestServer::Request &request) {
+        const bool fits = bodyOf(request).value("entries").toArray().size() <= SyncService::kMaxEntriesPerRequest;
+        return fits ? syncReply("[]") : TestServer::json("{}", 400);
+    };
+    server.route(kPush, limited);
+    server.route(kMerge, limited);
+    server.route(kPull, syncReply("[]"));
+    useServer(platform, server);
+    QHash<QString, QVariant> bookmarks;
+    for (int i = 0; i < keys; ++i)
+        bookmarks.insert(QStringLiteral("bookmark_%1").arg(i, 5, 10, QChar('0')), qint64(i));
+    platform.preferences().setValues(bookmarks, 0);
+
+    SyncService &service = loaded();
+    const SyncOutcome outcome = QCoro::waitFor(merge ? service.fullMerge() : service.sync());
+    QVERIFY(!outcome.failed());
+    QCOMPARE(outcome.refusedStatus, 0);
+    QList<int> sizes;
+    QSet<QString> sent;
+    for (const TestServer::Request &request : server.requests()) {
+        const QJsonArray entries = bodyOf(request).value("entries").toArray();
+        if (request.path == kPush)
+            sizes << int(entries.size());
+        if (request.path == kMerge)
+            QCOMPARE(int(entries.size()), merged);
+        for (const QJsonValue &entry : entries)
+            sent.insert(entry["key"].toString());
+    }
+    QCOMPARE(sizes, pushed);
+    QCOMPARE(sent.size(), keys);
+}
+
+void TestSyncService::aPullIsStoredInOneWrite()
+{
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    QByteArray entries = "[";
+    for (int i = 0; i < 5000; ++i)
+        entries += (i ? "," : "") + QStringLiteral(R"({"key":"bookmark_%1","value":%1})").arg(i).toUtf8();
+    server.route(kPull, syncReply(entries + "]"));
+    useServer(platform, server);
+    SyncService &service = loaded();
+    QVERIFY(platform.preferences().flush());
+    const int writesBefore = platform.preferences().writeCount();
+
+    QVERIFY(!QCoro::waitFor(service.sync()).failed());
+    QCOMPARE(platform.preferences().writeCount(), writesBefore + 1);
+    QCOMPARE(platform.preferences().integer("bookmark_4999"), std::optional<qint64>(4999));
+    QVERIFY(platform.preferences().integer(SyncService::kLastSuccessKey));
+}
+
+void TestSyncService::whatAReplyMayBringIsBounded()
+{
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    const QByteArray huge(SyncService::kMaxValueBytes + 1, 'x');
+    server.route(kPull, syncReply(R"([{"key":"bookmark_huge","value":")" + huge
+                                  + R"("},{"key":"bookmark_small","value":"kept"}])"));
+    useServer(platform, server);
+    SyncService &service = loaded();
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Ignoring received bookmark_huge"));
+    QVERIFY(!QCoro::waitFor(service.sync()).failed());
+    QVERIFY(!platform.preferences().contains("bookmark_huge"));
+    QCOMPARE(platform.preferences().string("bookmark_small"), std::optional<QString>("kept"));
+
+    // A reply beyond the sync's own limit is not even read.
+    server.route(kPull, syncReply(R"([{"key":"bookmark_big","value":")"
+                                  + QByteArray(SyncService::kMaxReplyBytes, 'y') + R"("}])"));
+    const SyncOutcome outcome = QCoro::waitFor(service.sync());
+    QVERIFY(outcome.error.contains("over the limit"));
+    QVERIFY(!platform.preferences().contains("bookmark_big"));
+}
+
+void TestSyncService::anExpiredTokenIsRenewedOnce_data()
+{
+    QTest::addColumn<QByteArray>("loginToken");
+    QTest::addColumn<bool>("healed");
+    QTest::newRow("a fresh token") << QByteArray("fresh") << true;
+    QTest::newRow("still refused") << QByteArray("also-expired") << false;
+}
+
+void TestSyncService::anExpiredTokenIsRenewedOnce()
+{
+    QFETCH(QByteArray, loginToken);
+    QFETCH(bool, healed);
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    server.route("/api/v1/auth/device-login", TestServer::json(R"({"token":")" + loginToken + R"("})"));
+    const auto onlyFresh = [](const QByteArray &body) {
+        return [body](const TestServer::Request &request) {
+            return request.headers.value("authorization") == "Bearer fresh" ? syncReply(body)
+                                                                             : TestServer::json("{}", 401);
+        };
+    };
+    server.route(kPush, onlyFresh("[]"));
+    server.route(kPull, onlyFresh(R"([{"key":"bookmark_a","value":"pulled"}])"));
+    useServer(platform, server, "expired");
+    platform.preferences().setString("read_map", "{}");
+
+    const SyncOutcome outcome = QCoro::waitFor(loaded().sync());
+    QVERIFY(!outcome.failed());
+    QCOMPARE(server.requestsTo("/api/v1/auth/device-login").size(), 1);
+    QCOMPARE(outcome.refusedStatus, healed ? 0 : 401);
+    QCOMPARE(platform.preferences().string("bookmark_a"),
+             healed ? std::optional<QString>("pulled") : std::nullopt);
+    QCOMPARE(platform.secrets().values.value("auth_token"), QString::fromUtf8(loginToken));
 }
 
 QTEST_GUILESS_MAIN(TestSyncService)

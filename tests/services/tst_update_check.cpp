@@ -147,6 +147,7 @@ void TestUpdateCheck::failuresYieldNoUpdate_data()
     QTest::newRow("download_url an object") << offer(R"({"download_url":{}})");
     QTest::newRow("release_notes a list") << offer(R"({"release_notes":["a"]})");
     QTest::newRow("sha256 a boolean") << offer(R"({"sha256":true})");
+    QTest::newRow("signature a number") << offer(R"({"signature":7})");
 }
 
 void TestUpdateCheck::failuresYieldNoUpdate()
@@ -181,7 +182,7 @@ void TestUpdateCheck::offerIsReadWhole()
         "latest": {"version_name": "1.9.0", "version_code": 19,
                    "download_url": "/releases/solvane-1.9.0.zip",
                    "release_notes": "修正\n两处", "size_bytes": 123456,
-                   "sha256": "ABCDEF", "channel": "stable"}})"));
+                   "sha256": "ABCDEF", "signature": "c2lnbmVk", "channel": "stable"}})"));
     UpdateInfo expected;
     expected.available = true;
     expected.force = true;
@@ -192,6 +193,7 @@ void TestUpdateCheck::offerIsReadWhole()
     expected.sizeBytes = 123456;
     expected.serverApiBase = "";
     expected.sha256 = "ABCDEF";
+    expected.signature = "c2lnbmVk";
     QCOMPARE(check(), expected);
 }
 

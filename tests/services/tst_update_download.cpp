@@ -33,9 +33,6 @@ private slots:
     void downloadPageOpensOnlyWebAddresses_data();
     void downloadPageOpensOnlyWebAddresses();
 
-    void windowsUpdaterText();
-    void windowsUpdaterArguments();
-
 private:
     QString tempDir() const { return m_platform->platform().paths().tempDir; }
     QStringList tempFiles() const { return QDir(tempDir()).entryList(QDir::Files); }
@@ -231,22 +228,23 @@ void TestUpdateDownload::updaterIsReplacedAndStarted()
     stale.close();
     const QString archive = QDir(tempDir()).filePath("a.zip");
 
-    QCOMPARE(UpdateService::applyUpdate(archive), (UpdateService::Outcome{true, "正在更新，请稍候..."}));
-    const auto launch = UpdaterLaunch::forPlatform("linux", installDir, archive);
+    const QString digest = digestOf("a");
+    QCOMPARE(UpdateService::applyUpdate(archive, digest), (UpdateService::Outcome{true, "正在更新，请稍候..."}));
+    const auto launch = UpdaterLaunch::forPlatform("linux", installDir, archive, 0, digest);
     QFile script(scriptPath);
     QVERIFY(script.open(QIODevice::ReadOnly));
     QCOMPARE(script.readAll(), launch->scriptText);
     QCOMPARE(m_platform->launcher().started.size(), 1);
     const RecordingLauncher::Process started = m_platform->launcher().started.constFirst();
     QCOMPARE(started.program, QString("/bin/sh"));
-    QCOMPARE(started.arguments, (QStringList{scriptPath, installDir, archive}));
+    QCOMPARE(started.arguments, (QStringList{scriptPath, installDir, archive, "0", digest}));
 
     // A folder that cannot take the script: nothing is started.
     QVERIFY(QDir(installDir).removeRecursively());
     QFile blocker(installDir);   // a plain file where the folder was
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QCOMPARE(UpdateService::applyUpdate(archive), (UpdateService::Outcome{false, "启动更新器失败"}));
+    QCOMPARE(UpdateService::applyUpdate(archive, digest), (UpdateService::Outcome{false, "启动更新器失败"}));
     QCOMPARE(m_platform->launcher().started.size(), 1);
 }
 
@@ -273,42 +271,6 @@ void TestUpdateDownload::downloadPageOpensOnlyWebAddresses()
     m_platform->launcher().succeed = launcherOpens;
     QCOMPARE(UpdateService::openDownloadPage(url), message);
     QCOMPARE(m_platform->launcher().openedUrls.size(), opened ? 1 : 0);
-}
-
-void TestUpdateDownload::windowsUpdaterText()
-{
-    const auto launch = UpdaterLaunch::forPlatform("windows", "C:/Program Files/Solvane", "C:/Temp/a.zip");
-    QVERIFY(launch);
-    const QByteArray expected =
-        "$ErrorActionPreference = 'Stop'\n"
-        "Start-Sleep -Seconds 2\n"
-        "$release = $args[0]\n"
-        "$zip = $args[1]\n"
-        "try {\n"
-        "  Add-Type -AssemblyName System.IO.Compression.FileSystem\n"
-        "  [System.IO.Compression.ZipFile]::ExtractToDirectory($zip, $release, $true)\n"
-        "  Start-Process -FilePath \"$release\\solvane.exe\" -WorkingDirectory $release\n"
-        "  Remove-Item $zip -Force -ErrorAction SilentlyContinue\n"
-        "} catch {\n"
-        "  Start-Process -FilePath \"$release\\solvane.exe\" -WorkingDirectory $release\n"
-        "}\n";
-    QCOMPARE(launch->scriptText, expected);
-    QCOMPARE(launch->scriptText.count('\n'), 12);
-    QVERIFY(!launch->scriptText.contains('\r'));
-    QVERIFY(std::all_of(launch->scriptText.begin(), launch->scriptText.end(),
-                        [](char c) { return c > 0 && c < 0x7f; }));
-}
-
-void TestUpdateDownload::windowsUpdaterArguments()
-{
-    const auto launch = UpdaterLaunch::forPlatform("windows", "C:/Program Files/Solvane", "C:/Temp/a b.zip");
-    QVERIFY(launch);
-    QCOMPARE(launch->scriptPath, QString("C:\\Program Files\\Solvane\\updater.ps1"));
-    QCOMPARE(launch->program, QString("powershell.exe"));
-    QCOMPARE(launch->arguments,
-             (QStringList{"-ExecutionPolicy", "Bypass", "-File", "C:\\Program Files\\Solvane\\updater.ps1",
-                          "C:\\Program Files\\Solvane", "C:\\Temp\\a b.zip"}));
-    QVERIFY(!UpdaterLaunch::forPlatform("macos", "/Applications/Solvane", "/tmp/a.zip"));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateDownload)

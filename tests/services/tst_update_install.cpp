@@ -1,6 +1,7 @@
 // The whole self-update on this machine: a local server offers a release archive
 // of a fake installation; the program downloads and verifies it and starts the
-// real updater script, which replaces the installation and starts the new program.
+// real updater script, which waits for the old program to end, replaces the
+// installation and starts the new program.
 #include "platform/platform.h"
 #include "services/update_service.h"
 #include "test_platform.h"
@@ -24,14 +25,17 @@ private slots:
 
     void updaterReplacesTheInstallation_data();
     void updaterReplacesTheInstallation();
+    void updaterWaitsForTheOldProgram();
 
 private:
-    QString installDir() const { return m_platform->installDir(); }
-    QString tempDir() const { return m_platform->tempDir(); }
+    QString installDir() const { return m_dir->path() + "/Solvane install"; }
+    QString tempDir() const { return m_dir->path() + "/tmp"; }
     QString readText(const QString &relativePath) const;
+    QString log() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<InstallationPlatform> m_platform;
+    std::optional<QByteArray> m_keptTmpDir;
 };
 
 namespace {
@@ -52,12 +56,14 @@ bool writeFile(const QString &path, const QByteArray &bytes, bool executable = f
     return !executable || file.setPermissions(file.permissions() | QFile::ExeOwner);
 }
 
-// A release archive of version 2, built with the zip tool the way a release is.
-QByteArray releaseArchive(const QString &stagingDir)
+// A release archive of version 2, built with the zip tool the way a release is;
+// `escaping` adds an entry named "../evil".
+QByteArray releaseArchive(const QString &stagingDir, bool escaping = false)
 {
     if (!writeFile(stagingDir + "/solvane", fakeProgram("v2"), true)
         || !writeFile(stagingDir + "/VERSION", "2")
-        || !writeFile(stagingDir + "/lib/data.txt", "new file"))
+        || !writeFile(stagingDir + "/lib/data.txt", "new file")
+        || (escaping && !writeFile(stagingDir + "/xxxevil", "outside")))
         return {};
     QProcess zip;
     zip.setWorkingDirectory(stagingDir);
@@ -65,7 +71,8 @@ QByteArray releaseArchive(const QString &stagingDir)
     if (!zip.waitForFinished(10000) || zip.exitCode() != 0)
         return {};
     QFile archive(stagingDir + "/../release.zip");
-    return archive.open(QIODevice::ReadOnly) ? archive.readAll() : QByteArray();
+    // zip itself never writes "../"; a name of the same length, renamed in place.
+    return archive.open(QIODevice::ReadOnly) ? archive.readAll().replace("xxxevil", "../evil") : QByteArray();
 }
 
 } // namespace
@@ -74,6 +81,9 @@ void TestUpdateInstall::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_platform = std::make_unique<InstallationPlatform>(m_dir->path());
+    // The Linux updater keeps its log in $TMPDIR.
+    m_keptTmpDir = qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
+    qputenv("TMPDIR", tempDir().toUtf8());
 
     QVERIFY(writeFile(installDir() + "/solvane", fakeProgram("v1"), true));
     QVERIFY(writeFile(installDir() + "/VERSION", "1"));
@@ -81,6 +91,10 @@ void TestUpdateInstall::init()
 
 void TestUpdateInstall::cleanup()
 {
+    if (m_keptTmpDir)
+        qputenv("TMPDIR", *m_keptTmpDir);
+    else
+        qunsetenv("TMPDIR");
     m_platform.reset();
     m_dir.reset();
 }
@@ -91,17 +105,27 @@ QString TestUpdateInstall::readText(const QString &relativePath) const
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
 
+QString TestUpdateInstall::log() const
+{
+    QFile file(tempDir() + "/solvane-update.log");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 void TestUpdateInstall::updaterReplacesTheInstallation_data()
 {
-    QTest::addColumn<bool>("intact");
-    QTest::newRow("release archive") << true;
-    QTest::newRow("archive that cannot be extracted") << false;
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("release archive") << "intact" << "installed";
+    QTest::newRow("archive that cannot be extracted") << "broken" << "not installed: not a readable ZIP archive";
+    QTest::newRow("entry leaving the installation") << "escaping" << "not installed: refused an entry";
 }
 
 void TestUpdateInstall::updaterReplacesTheInstallation()
 {
-    QFETCH(bool, intact);
-    const QByteArray archive = intact ? releaseArchive(m_dir->path() + "/staging") : QByteArray("not a zip");
+    QFETCH(QString, kind);
+    QFETCH(QString, logged);
+    const QByteArray archive = kind == "broken" ? QByteArray("not a zip")
+                                                : releaseArchive(m_dir->path() + "/staging", kind == "escaping");
     QVERIFY(!archive.isEmpty());
     TestServer server;
     QVERIFY(server.start());
@@ -117,21 +141,46 @@ void TestUpdateInstall::updaterReplacesTheInstallation()
     QCOMPARE(outcome, (UpdateService::Outcome{true, "正在更新，请稍候..."}));
     const QString downloaded = tempDir() + "/solvane-2.zip";
     QVERIFY(QFile::exists(installDir() + "/updater.sh"));
-    // The updater leaves the running program two seconds to quit.
-    QTest::qWait(1000);
-    QCOMPARE(readText("started"), QString());
 
-    if (intact) {
+    if (kind == "intact") {
         QTRY_COMPARE_WITH_TIMEOUT(readText("started"), QString("v2"), 15000);
         QCOMPARE(readText("VERSION"), QString("2"));
         QCOMPARE(readText("lib/data.txt"), QString("new file"));
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(downloaded), 5000);
     } else {
-        // Whatever fails, the reader gets the program back.
+        // Whatever fails, the reader gets the program back, as it was.
         QTRY_COMPARE_WITH_TIMEOUT(readText("started"), QString("v1"), 15000);
         QCOMPARE(readText("VERSION"), QString("1"));
+        QVERIFY(!QFile::exists(installDir() + "/lib/data.txt"));
         QVERIFY(QFile::exists(downloaded));
     }
+    QVERIFY(!QFile::exists(m_dir->path() + "/evil"));
+    QVERIFY(!QFile::exists(installDir() + ".staging"));
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains("program started"), 5000);
+    QVERIFY2(log().contains(logged), qPrintable(log()));
+}
+
+void TestUpdateInstall::updaterWaitsForTheOldProgram()
+{
+    // The "old program": runs until the test ends it.
+    QProcess oldProgram;
+    oldProgram.start("sleep", {"120"});
+    QVERIFY(oldProgram.waitForStarted());
+    m_platform.reset();
+    m_platform = std::make_unique<InstallationPlatform>(m_dir->path(), UpdateSetup{oldProgram.processId(), {}});
+    const QByteArray archive = releaseArchive(m_dir->path() + "/staging");
+    const QString archivePath = tempDir() + "/solvane-2.zip";
+    QVERIFY(writeFile(archivePath, archive));
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex());
+
+    QCOMPARE(UpdateService::applyUpdate(archivePath, digest), (UpdateService::Outcome{true, "正在更新，请稍候..."}));
+    QTest::qWait(1500);
+    QCOMPARE(readText("VERSION"), QString("1"));
+    QCOMPARE(readText("started"), QString());
+    oldProgram.terminate();
+    QVERIFY(oldProgram.waitForFinished(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(readText("started"), QString("v2"), 15000);
+    QCOMPARE(readText("VERSION"), QString("2"));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateInstall)

@@ -48,12 +48,13 @@ void TestPlatform::restart()
     build();
 }
 
-InstallationPlatform::InstallationPlatform(const QString &root)
+InstallationPlatform::InstallationPlatform(const QString &root, UpdateSetup update)
     : m_root(root)
 {
     QDir().mkpath(tempDir());
     PlatformParts parts;
     parts.paths = {root + "/data", tempDir(), installDir(), "solvane", "linux"};
+    parts.update = std::move(update);
     parts.preferences = std::make_unique<PreferencesStore>(root + "/data/preferences.json");
     parts.secureStore = std::make_unique<MemorySecureStore>();
     parts.assets = std::make_unique<AssetSource>(QStringList{":"});

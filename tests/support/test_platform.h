@@ -40,10 +40,11 @@ private:
 // A Platform for the self-update run for real: data, temporary and installation
 // folders under `root` (the installation in "Solvane install", a space on purpose)
 // and a launcher that really starts processes. Installed as the current one.
+// `update` names the "running program" the updater waits for and the keys it trusts.
 class InstallationPlatform
 {
 public:
-    explicit InstallationPlatform(const QString &root);
+    explicit InstallationPlatform(const QString &root, UpdateSetup update = {});
     ~InstallationPlatform();
 
     Platform &platform() { return *m_platform; }

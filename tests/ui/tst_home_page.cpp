@@ -20,7 +20,7 @@ private slots:
     void showsTheContentIndex();
     void missingIndexShowsDefaults();
     void stageCardOpensTheStage();
-    void returningKeepsThePageReChoosingReloads();
+    void returningKeepsThePageAndShowsNewMarks();
     void prefaceAndConclusionCardsOpenTheirPages();
     void gridFollowsTheWindow();
 };
@@ -194,7 +194,7 @@ void TestHomePage::stageCardOpensTheStage()
     QVERIFY(stage.contains("guide"));
 }
 
-void TestHomePage::returningKeepsThePageReChoosingReloads()
+void TestHomePage::returningKeepsThePageAndShowsNewMarks()
 {
     TestPlatform platform;
     storeMarks({{"stage_05.5.1", at(0, 8)}});
@@ -209,13 +209,15 @@ void TestHomePage::returningKeepsThePageReChoosingReloads()
     goBack(window);
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("mainScreen"));
     QCOMPARE(homeState(window), first.data());
-    QCOMPARE(text(window, "bannerStage"), QStringLiteral("第 5 程"));
+    // The marks made while the home page was covered show as soon as it is back.
+    QTRY_COMPARE(text(window, "bannerStage"), QStringLiteral("第 20 程"));
 
+    storeMarks({{"stage_05.5.1", at(0, 8)}});
     clickTab(window, 1);
     QTRY_VERIFY(!first);
     clickTab(window, 0);
     QTRY_VERIFY(homeState(window) && homeState(window)->progressReady());
-    QCOMPARE(text(window, "bannerStage"), QStringLiteral("第 20 程"));
+    QCOMPARE(text(window, "bannerStage"), QStringLiteral("第 5 程"));
 }
 
 void TestHomePage::prefaceAndConclusionCardsOpenTheirPages()

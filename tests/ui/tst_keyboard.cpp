@@ -355,7 +355,7 @@ void TestKeyboard::tabReachesAndKeysPress_data()
     const QVariantMap none;
     QTest::newRow("stage card, Return") << "MainScreen" << none << "stageCard_stage_03" << int(Qt::Key_Return)
                                         << "stageCard_stage_02" << "stageDetailScreen";
-    QTest::newRow("preface card, Enter") << "MainScreen" << none << "prefaceCard" << int(Qt::Key_Enter) << "tab2"
+    QTest::newRow("preface card, Enter") << "MainScreen" << none << "prefaceCard" << int(Qt::Key_Enter) << "searchButton"
                                          << "prefaceScreen";
     QTest::newRow("tab, Return") << "MainScreen" << none << "tab2" << int(Qt::Key_Return) << "tab1"
                                  << "profilePage";

@@ -26,6 +26,7 @@ private slots:
     void sampleStageWithItsEntry();
     void cardsOpenTheSectionPage_data();
     void cardsOpenTheSectionPage();
+    void readMarkShowsOnReturn();
 };
 
 namespace {
@@ -252,6 +253,29 @@ void TestStageScreen::cardsOpenTheSectionPage()
         const QVariantMap first = state->stopoverItems().value(0).toMap();
         QCOMPARE(first.value("text").toString(), u"第三程驻足｜安静片刻\n更多文字"_qs);
     }
+}
+
+// A section marked read while its page was open shows as read on the grid at once.
+void TestStageScreen::readMarkShowsOnReturn()
+{
+    StageFiles files;
+    files.write("stage_93", {section("1", "一"), section("2", "二")});
+    TestPlatform platform(files.roots());
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = loadStage(engine, "stage_93", {});
+    QVERIFY(window);
+    const QList<QQuickItem *> tiles = findItems(window->contentItem(), "sectionCard");
+    QCOMPARE(tiles.size(), 2);
+    QVERIFY(!tiles[0]->property("read").toBool());
+
+    click(window, tiles[0]);
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("sectionDetailScreen"));
+    QVERIFY(settled(window));
+    QVERIFY(Platform::current().preferences().setString("read_map", R"({"stage_93.1":1765000000000})"));
+    QMetaObject::invokeMethod(findItem(topPage(window), "backButton"), "clicked");
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("stageDetailScreen"));
+    QTRY_VERIFY(tiles[0]->property("read").toBool());
+    QVERIFY(!tiles[1]->property("read").toBool());
 }
 
 QTEST_MAIN(TestStageScreen)

@@ -93,6 +93,7 @@ void TestWindowPlacement::maximisedWindowKeepsItsOrdinarySize()
     window.showMaximized();
     QTRY_VERIFY(window.windowStates() & Qt::WindowMaximized);
     QVERIFY(placement.save());
+    QVERIFY(preferences.flush());
     // Reopened after a restart: the same size to come back to, then maximised again.
     PreferencesStore reopened(dir.filePath("preferences.json"));
     QCOMPARE(WindowPlacement::load(reopened)->geometry, QRect(50, 70, 1000, 720));

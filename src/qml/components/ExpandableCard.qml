@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Solvane
+import Solvane.Ui
 
 // A white card headed by an emoji in a tinted square and a title in the card's
 // colour; clicking the heading shows or hides the body, which is made only while shown.
+// A page that keeps the open state itself sets managed and answers toggleRequested.
 GradientCard {
     id: card
     property string icon
@@ -12,6 +14,10 @@ GradientCard {
     property color accent: "#D4A574"
     property bool expanded: false
     property Component body
+    property bool managed: false
+    readonly property alias bodyItem: bodyLoader.item
+    readonly property real bodyY: bodyLoader.y
+    signal toggleRequested()
 
     radius: 14
     padding: 0
@@ -34,7 +40,13 @@ GradientCard {
             topPadding: 12
             bottomPadding: 12
             Accessible.name: card.title
-            onClicked: card.expanded = !card.expanded
+            Accessible.description: card.expanded ? "已展开" : "已收起"
+            onClicked: {
+                if (card.managed)
+                    card.toggleRequested()
+                else
+                    card.expanded = !card.expanded
+            }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
 
             contentItem: RowLayout {
@@ -57,7 +69,7 @@ GradientCard {
                     text: card.title
                     color: card.accent
                     font.family: Theme.fontFamily
-                    font.pixelSize: 16
+                    font.pixelSize: 16 * TextScale.factor
                     font.bold: true
                     elide: Text.ElideRight
                 }
@@ -69,6 +81,7 @@ GradientCard {
             }
         }
         Loader {
+            id: bodyLoader
             objectName: "cardBody"
             Layout.fillWidth: true
             Layout.leftMargin: 16

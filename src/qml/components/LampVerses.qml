@@ -9,9 +9,20 @@ ColumnLayout {
     property var pieces: [] // {kind: "plain" | "unclosed" | "verse", …}
     property color textColor: "#3A2A1A"
     property real textSize: 14
+    property string highlightQuery
+    function highlightY() {
+        for (let i = 0; i < pieceSlots.count; ++i) {
+            const slot = pieceSlots.itemAt(i)
+            const y = slot && slot.item ? slot.item.highlightY() : -1
+            if (y >= 0)
+                return slot.y + y
+        }
+        return -1
+    }
     spacing: 0
 
     Repeater {
+        id: pieceSlots
         model: root.pieces
         delegate: Loader {
             id: slot
@@ -29,6 +40,7 @@ ColumnLayout {
                     color: root.textColor
                     pixelSize: root.textSize
                     lineHeight: slot.modelData.kind === "unclosed" ? 1.9 : 1.8
+                    highlightQuery: root.highlightQuery
                 }
             }
             Component {
@@ -36,8 +48,18 @@ ColumnLayout {
                 ColumnLayout {
                     objectName: "lampVerse"
                     spacing: 4
+                    function highlightY() {
+                        for (const text of [reference, verseText, interpretation]) {
+                            const y = text.visible ? text.highlightY() : -1
+                            if (y >= 0)
+                                return text.y + y
+                        }
+                        return -1
+                    }
                     StyledText {
+                        id: reference
                         objectName: "lampReference"
+                        highlightQuery: root.highlightQuery
                         Layout.fillWidth: true
                         text: slot.modelData.reference
                         color: "#5D4037"
@@ -46,7 +68,9 @@ ColumnLayout {
                         lineHeight: 1.6
                     }
                     StyledText {
+                        id: verseText
                         objectName: "lampVerseText"
+                        highlightQuery: root.highlightQuery
                         Layout.fillWidth: true
                         text: slot.modelData.verse
                         color: root.textColor
@@ -55,7 +79,9 @@ ColumnLayout {
                         lineHeight: 1.8
                     }
                     StyledText {
+                        id: interpretation
                         objectName: "lampInterpretation"
+                        highlightQuery: root.highlightQuery
                         Layout.fillWidth: true
                         visible: slot.modelData.interpretation !== ""
                         text: slot.modelData.interpretation

@@ -5,8 +5,9 @@ import QtQuick.Layouts
 import Solvane
 
 // One tappable row of a settings-style list: icon, title, optional subtitle, and an
-// arrow or a short text at the end.
-ItemDelegate {
+// arrow or a short text at the end. A plain button underneath, so that screen readers
+// see a button that answers "press" (a list delegate is a list item that does not).
+AbstractButton {
     id: row
     property string iconName
     property color iconColor: Theme.primary
@@ -17,13 +18,19 @@ ItemDelegate {
     property color textColor: Theme.textLarge
     property bool busy: false         // a spinner instead of the trailing icon while work runs
 
-    // Reached with Tab like any button (list delegates are left out by default).
-    focusPolicy: Qt.StrongFocus
     Accessible.name: title
     Accessible.description: subtitle !== "" ? subtitle : trailingText
     implicitHeight: subtitle === "" ? 56 : 68
     leftPadding: 16
     rightPadding: 12
+    topPadding: 8
+    bottomPadding: 8
+    hoverEnabled: true
+
+    background: Rectangle {
+        color: Theme.dark ? "white" : "black"
+        opacity: row.down ? 0.08 : (row.hovered ? 0.03 : 0)
+    }
 
     contentItem: RowLayout {
         spacing: 16

@@ -9,6 +9,9 @@ GradientCard {
     property int currentStage
     property int streak
     property string verse
+    // The last section read ("8.2 爱惜光阴"), or nothing.
+    property string continueTarget
+    signal continueReading()
 
     colorFrom: "#8B7355"
     colorTo: "#6B5344"
@@ -83,6 +86,14 @@ GradientCard {
                     elide: Text.ElideRight
                 }
             }
+        }
+
+        ContinueReadingButton {
+            objectName: "continueReadingButton"
+            Layout.fillWidth: true
+            visible: banner.continueTarget !== ""
+            target: banner.continueTarget
+            onClicked: banner.continueReading()
         }
     }
 }

@@ -20,6 +20,27 @@ Flickable {
     ScrollKeys.enabled: true
     ScrollBar.vertical: ScrollBar {}
 
+    // Where the first word a search marked sits in the content, or -1.
+    function firstMarkedY() {
+        const visit = item => {
+            if (!item.visible)
+                return -1
+            if (typeof item.highlightY === "function") {
+                const y = item.highlightY()
+                if (y >= 0)
+                    return item.mapToItem(column, 0, y).y
+            }
+            for (let i = 0; i < item.children.length; ++i) {
+                const y = visit(item.children[i])
+                if (y >= 0)
+                    return y
+            }
+            return -1
+        }
+        const y = visit(column)
+        return y < 0 ? -1 : column.y + y
+    }
+
     ColumnLayout {
         id: column
         width: Math.min(scroller.width - 2 * scroller.margin, scroller.maximumWidth)

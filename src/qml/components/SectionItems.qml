@@ -10,9 +10,21 @@ ColumnLayout {
     property real textSize: 14
     property int textWeight: Font.Bold
     property real lineHeight: 1.9
+    property string highlightQuery
+    // The y of the first marked word among the items, or -1; asked once the items are laid out.
+    function highlightY() {
+        for (let i = 0; i < slots.count; ++i) {
+            const slot = slots.itemAt(i)
+            const y = slot && slot.item ? slot.item.highlightY() : -1
+            if (y >= 0)
+                return slot.y + y
+        }
+        return -1
+    }
     spacing: 0
 
     Repeater {
+        id: slots
         model: root.items
         delegate: Loader {
             id: slot
@@ -31,11 +43,13 @@ ColumnLayout {
                     pixelSize: root.textSize
                     weight: root.textWeight
                     lineHeight: root.lineHeight
+                    highlightQuery: root.highlightQuery
                 }
             }
             Component {
                 id: table
                 Item {
+                    function highlightY() { return frame.hasHighlight ? 0 : -1 }
                     implicitHeight: frame.implicitHeight
                     TextTable {
                         id: frame
@@ -44,6 +58,7 @@ ColumnLayout {
                         height: implicitHeight
                         columns: slot.modelData.columns
                         cells: slot.modelData.cells
+                        highlightQuery: root.highlightQuery
                     }
                 }
             }
@@ -53,6 +68,7 @@ ColumnLayout {
                     pieces: slot.modelData.pieces
                     textColor: root.textColor
                     textSize: root.textSize
+                    highlightQuery: root.highlightQuery
                 }
             }
         }

@@ -4,13 +4,15 @@ import QtQuick.Layouts
 import Solvane
 
 // One section of the stage page's grid: the section number, title, subtitle and
-// place, centred on the section's gradient. Clicking it opens the section.
+// place, centred on the section's gradient, with a check in the corner once read.
+// Clicking it opens the section.
 GradientCard {
     id: tile
     property string sectionId
     property string title
     property string subtitle
     property string location
+    property bool read: false
 
     radius: 14
     padding: 10
@@ -19,7 +21,7 @@ GradientCard {
     shadowBlur: 8
     clickable: true
     clipContent: true
-    Accessible.name: sectionId + "里 " + title
+    Accessible.name: sectionId + "里 " + title + (read ? "，已读" : "")
     Accessible.description: subtitle
 
     ColumnLayout {
@@ -78,5 +80,14 @@ GradientCard {
             elide: Text.ElideRight
             maximumLineCount: 1
         }
+    }
+    Icon {
+        objectName: "readMark"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        visible: tile.read
+        name: "check-circle"
+        color: "white"
+        size: 18
     }
 }

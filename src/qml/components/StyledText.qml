@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Solvane
 import Solvane.Ui
 
-// Selectable text in the page font, with Greek and Hebrew words in their own font.
-// Select with the mouse; copy with the usual shortcut or the right-click menu.
+// Selectable text in the page font, with Greek and Hebrew words in their own font,
+// at the reader's text size, with the words of a search marked. Select with the
+// mouse; copy with the usual shortcut or the right-click menu.
 Item {
     id: root
     property string text
@@ -13,6 +14,13 @@ Item {
     property int weight: Font.Normal
     property bool italic: false
     property real lineHeight: 1.0
+    property string highlightQuery
+    readonly property bool hasHighlight: runs.firstHighlight >= 0
+
+    // Where the first marked word sits, in this item's coordinates, as laid out now; -1 without one.
+    function highlightY() {
+        return runs.firstHighlight < 0 ? -1 : edit.positionToRectangle(runs.firstHighlight).y
+    }
     property int horizontalAlignment: TextEdit.AlignLeft
     readonly property alias selectedText: edit.selectedText
     readonly property alias textDocument: edit.textDocument
@@ -35,14 +43,17 @@ Item {
         selectionColor: "#66D4A574"
         selectedTextColor: root.color
         font.family: Theme.fontFamily
-        font.pixelSize: root.pixelSize
+        font.pixelSize: root.pixelSize * TextScale.factor
         font.weight: root.weight
         font.italic: root.italic
 
         LanguageRunDocument {
+            id: runs
             document: edit.textDocument
             text: root.text
-            pixelSize: root.pixelSize
+            pixelSize: root.pixelSize * TextScale.factor
+            highlightQuery: root.highlightQuery
+            highlightColor: Theme.searchHighlight
             lineHeight: root.lineHeight
             runFamily: Theme.greekHebrewFamily
             emojiFamily: Theme.emojiFamily

@@ -15,6 +15,7 @@ GradientCard {
     property real textSize: 13
     property color textColor: "#424242"
     property real lineHeight: 1.7
+    property string highlightQuery
 
     radius: 12
     shadowColor: "#1F000000"
@@ -38,6 +39,7 @@ GradientCard {
             color: card.textColor
             pixelSize: card.textSize
             lineHeight: card.lineHeight
+            highlightQuery: card.highlightQuery
         }
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Solvane
+import Solvane.Ui
 
 // A table of plain cells with a tinted header row: each column as wide as its widest
 // cell, scrolling sideways when wider than the room it is given.
@@ -9,6 +10,8 @@ Rectangle {
     id: frame
     property int columns: 1
     property var cells: [] // row by row: {text, header}
+    property string highlightQuery
+    readonly property bool hasHighlight: highlightQuery !== "" && cells.some(cell => SearchMarkup.matches(cell.text, highlightQuery))
     readonly property int rows: columns > 0 ? Math.ceil(cells.length / columns) : 0
     readonly property bool scrolls: grid.implicitWidth + 2 > width
 
@@ -56,13 +59,16 @@ Rectangle {
 
                     Text {
                         id: label
+                        readonly property bool marked: frame.highlightQuery !== ""
+                            && SearchMarkup.matches(cell.modelData.text, frame.highlightQuery)
                         x: 10
                         anchors.verticalCenter: parent.verticalCenter
-                        text: cell.modelData.text
-                        textFormat: Text.PlainText
+                        text: marked ? SearchMarkup.highlight(cell.modelData.text, frame.highlightQuery, Theme.searchHighlight)
+                                     : cell.modelData.text
+                        textFormat: marked ? Text.RichText : Text.PlainText
                         color: cell.modelData.header ? "#2A6E6E" : "#333333"
                         font.family: Theme.fontFamily
-                        font.pointSize: 12.5 * 0.75 // 12.5 px; pixelSize takes whole pixels only
+                        font.pointSize: 12.5 * 0.75 * TextScale.factor // 12.5 px; pixelSize takes whole pixels only
                         font.bold: cell.modelData.header
                     }
                     // Inner lines only; the frame draws the outline.

@@ -9,6 +9,8 @@ import Solvane.Ui
 Page {
     id: page
     objectName: "conclusionScreen"
+    // The words of a search that opened the page, marked wherever they occur.
+    property string highlightQuery
     readonly property ConclusionScreenState conclusionState: conclusion
 
     ConclusionScreenState { id: conclusion }
@@ -31,6 +33,7 @@ Page {
     }
 
     ReadingColumn {
+        id: body
         objectName: "conclusionBody"
         anchors.fill: parent
         visible: !conclusion.loading
@@ -75,6 +78,7 @@ Page {
             textSize: 14
             textColor: "#444444"
             lineHeight: 1.8
+            highlightQuery: page.highlightQuery
         }
 
         GradientCard {
@@ -188,6 +192,7 @@ Page {
                 StyledText {
                     width: parent.width
                     text: closing.modelData
+                    highlightQuery: page.highlightQuery
                     color: "white"
                     pixelSize: 13
                     lineHeight: 1.8
@@ -195,5 +200,11 @@ Page {
                 }
             }
         }
+    }
+
+    // A search opened the page: to its first marked word once the text is laid out.
+    PagePlacer {
+        flickable: body
+        target: () => page.highlightQuery === "" ? -1 : Math.max(-1, body.firstMarkedY() - 120)
     }
 }

@@ -29,8 +29,25 @@ Page {
         titleSize: 18
         subtitleSize: 11
         subtitleOpacity: 0.7
+        ToolButton {
+            objectName: "searchButton"
+            Accessible.name: "搜索手册"
+            ToolTip.visible: hovered
+            ToolTip.text: "搜索手册 (Ctrl+F)"
+            contentItem: Icon { name: "magnify"; color: "white"; size: 24 }
+            onClicked: Navigator.push(Qt.resolvedUrl("SearchScreen.qml"), {})
+        }
     }
 
+    ContinueReadingState {
+        id: continueReading
+        onOpenRequested: (url, inputs) => Navigator.push(Qt.resolvedUrl(url), inputs)
+    }
+    // Back from a stage or section, the banner shows the marks just made and where to go on.
+    onVisibleChanged: if (visible) {
+        home.refreshProgress()
+        continueReading.refresh()
+    }
     Component { id: prefacePage; PrefaceScreen {} }
     Component { id: conclusionPage; ConclusionScreen {} }
 
@@ -67,6 +84,8 @@ Page {
                 currentStage: home.currentStage
                 streak: home.streak
                 verse: home.verse
+                continueTarget: continueReading.target
+                onContinueReading: continueReading.open()
             }
 
             Label {

@@ -45,6 +45,8 @@ Page {
                 required property int index
                 objectName: "tab" + index
                 Accessible.name: modelData.label
+                // A tab answers a screen reader's "press" as it answers a click.
+                Accessible.onPressAction: screenState.selectTab(index)
                 // A click leaves the keyboard focus in the page, so the scrolling keys keep working.
                 focusPolicy: Qt.TabFocus
                 readonly property color tint: screenState.tabIndex === index

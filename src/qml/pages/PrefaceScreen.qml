@@ -9,6 +9,8 @@ import Solvane.Ui
 Page {
     id: page
     objectName: "prefaceScreen"
+    // The words of a search that opened the page, marked wherever they occur.
+    property string highlightQuery
     readonly property PrefaceScreenState prefaceState: preface
 
     PrefaceScreenState { id: preface }
@@ -40,6 +42,7 @@ Page {
     }
 
     ReadingColumn {
+        id: body
         objectName: "prefaceBody"
         anchors.fill: parent
         visible: !preface.loading && !preface.failed
@@ -84,6 +87,7 @@ Page {
             textSize: 14
             textColor: "#444444"
             lineHeight: 1.8
+            highlightQuery: page.highlightQuery
         }
 
         Repeater {
@@ -98,7 +102,14 @@ Page {
                 heading: modelData.title
                 accent: modelData.accent
                 text: modelData.content
+                highlightQuery: page.highlightQuery
             }
         }
+    }
+
+    // A search opened the page: to its first marked word once the text is laid out.
+    PagePlacer {
+        flickable: body
+        target: () => page.highlightQuery === "" ? -1 : Math.max(-1, body.firstMarkedY() - 120)
     }
 }

@@ -15,6 +15,9 @@ Page {
     property string stageId
     property string sectionId
     property var sectionData
+    // A search result's card to open and the words to mark in it.
+    property int focusCard: -1
+    property string highlightQuery
     readonly property SectionDetailScreenState sectionState: pageState
 
     SectionDetailScreenState {
@@ -23,11 +26,31 @@ Page {
         sectionId: page.sectionId
         title: page.title
         sectionData: page.sectionData
+        focusCard: page.focusCard
         onMarkedRead: snackBar.show("已标记为读完")
     }
 
     function close() {
         Navigator.pop()
+    }
+
+    // Where the page opens: at the search result's first marked word (in its card,
+    // or in the items given), else where the reader left it; -1 for the top.
+    function placeTarget(cardList, cards, items, itemsTop, collapsedHeight) {
+        const margin = collapsedHeight + 48
+        if (page.focusCard >= 0 && cards) {
+            const card = cards.itemAt(page.focusCard)
+            if (!card)
+                return -1
+            const marked = card.bodyItem ? card.bodyItem.highlightY() : -1
+            const inner = marked >= 0 ? card.bodyY + marked : 48
+            return Math.max(0, cardList.y + card.y + inner - margin)
+        }
+        if (page.highlightQuery !== "" && items) {
+            const y = items.highlightY()
+            return y < 0 ? -1 : Math.max(0, itemsTop + y - margin)
+        }
+        return pageState.restoreOffset
     }
 
     background: Rectangle { color: "#F5F0EA" }
@@ -116,6 +139,13 @@ Page {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
                 onContentYChanged: pageState.updateProgress(contentY - originY, contentHeight - height)
+                onMovementStarted: placer.stop()
+
+                PagePlacer {
+                    id: placer
+                    flickable: scroller
+                    target: () => page.placeTarget(list, cardRepeater, null, 0, header.collapsedHeight)
+                }
 
                 ColumnLayout {
                     id: list
@@ -167,18 +197,26 @@ Page {
                     }
 
                     Repeater {
+                        id: cardRepeater
                         model: pageState.cards
                         delegate: ExpandableCard {
                             id: card
                             required property var model
+                            required property int index
                             objectName: "expandableCard"
+                            managed: true
+                            expanded: model.expanded
+                            onToggleRequested: pageState.cards.setExpanded(index, !expanded)
                             Layout.fillWidth: true
                             Layout.bottomMargin: 12
                             icon: model.icon
                             title: model.title
                             accent: model.color
                             body: Component {
-                                SectionItems { items: card.model.items }
+                                SectionItems {
+                                    items: card.model.items
+                                    highlightQuery: page.highlightQuery
+                                }
                             }
                         }
                     }
@@ -204,6 +242,7 @@ Page {
                             pixelSize: 15
                             weight: Font.Bold
                             lineHeight: 1.9
+                            highlightQuery: page.highlightQuery
                         }
                     }
 
@@ -243,6 +282,16 @@ Page {
                             border.width: 1
                         }
                     }
+
+                    ReadOnCard {
+                        objectName: "readOnCard"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 24
+                        visible: pageState.readOn.label !== undefined
+                        label: pageState.readOn.label || ""
+                        target: pageState.readOn.title || ""
+                        onClicked: Navigator.push(Qt.resolvedUrl(pageState.readOn.url), pageState.readOn.inputs)
+                    }
                 }
             }
             CollapsingHeader {
@@ -260,6 +309,16 @@ Page {
                 progress: pageState.progress
                 onBack: page.close()
             }
+            ExpandAllButton {
+                objectName: "expandAllButton"
+                anchors.right: header.right
+                anchors.rightMargin: 4
+                y: (header.collapsedHeight - height) / 2
+                visible: pageState.parsedCards
+                anyOpen: pageState.cards.anyExpanded
+                onOpenAll: pageState.cards.setAllExpanded(true)
+                onCloseAll: pageState.cards.setAllExpanded(false)
+            }
         }
     }
 
@@ -274,9 +333,17 @@ Page {
                 focus: true
                 ScrollKeys.enabled: true
                 ScrollKeys.topInset: header.collapsedHeight
-                contentHeight: card.y + card.height + 24 + 16
+                contentHeight: readOn.y + readOn.height + 24 + 16
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
+                onContentYChanged: pageState.updateProgress(contentY - originY, contentHeight - height)
+                onMovementStarted: placer.stop()
+
+                PagePlacer {
+                    id: placer
+                    flickable: scroller
+                    target: () => page.placeTarget(null, null, stopoverItems, card.y + card.padding, header.collapsedHeight)
+                }
 
                 GradientCard {
                     id: card
@@ -290,13 +357,27 @@ Page {
                     shadowOffsetY: 2
                     shadowBlur: 8
                     SectionItems {
+                        id: stopoverItems
                         width: parent.width
+                        highlightQuery: page.highlightQuery
                         items: pageState.stopoverItems
                         textColor: "#333333"
                         textSize: 15
                         textWeight: Font.Normal
                         lineHeight: 1.8
                     }
+                }
+                ReadOnCard {
+                    id: readOn
+                    objectName: "readOnCard"
+                    y: card.y + card.height + (visible ? 24 : 0)
+                    width: card.width
+                    x: card.x
+                    height: visible ? implicitHeight : 0
+                    visible: pageState.readOn.label !== undefined
+                    label: pageState.readOn.label || ""
+                    target: pageState.readOn.title || ""
+                    onClicked: Navigator.push(Qt.resolvedUrl(pageState.readOn.url), pageState.readOn.inputs)
                 }
             }
             CollapsingHeader {

@@ -75,6 +75,15 @@ Page {
             ElevatedCard {
                 Layout.fillWidth: true
                 padding: 0
+                TextSizeRow {
+                    objectName: "textSizeRow"
+                    width: parent.width
+                }
+            }
+
+            ElevatedCard {
+                Layout.fillWidth: true
+                padding: 0
                 ColumnLayout {
                     width: parent.width
                     spacing: 0
@@ -87,6 +96,8 @@ Page {
                         trailing: "chevron-right"
                         onClicked: settings.editServerAddress()
                     }
+                    MenuSeparator { Layout.fillWidth: true; padding: 0 }
+                    SyncRow { Layout.fillWidth: true }
                     MenuSeparator { Layout.fillWidth: true; padding: 0 }
                     MenuRow {
                         objectName: "autoUpdateRow"

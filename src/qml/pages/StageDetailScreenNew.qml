@@ -28,6 +28,9 @@ Page {
         onBack: Navigator.pop()
     }
 
+    // Back from a section, the grid shows the mark just made.
+    onVisibleChanged: if (visible) pageState.refreshReadMarks()
+
     Component { id: sectionPage; SectionDetailScreen {} }
     function openSection(inputs) {
         Navigator.push(sectionPage, inputs)
@@ -213,6 +216,7 @@ Page {
                     location: model.location
                     colorFrom: model.colorFrom
                     colorTo: model.colorTo
+                    read: model.read
                     onClicked: page.openSection(model.pageInputs)
                 }
             }

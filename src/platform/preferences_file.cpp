@@ -1,0 +1,238 @@
+#include "platform/preferences_file.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcPreferencesFile, "solvane.preferences")
+
+namespace {
+
+constexpr auto kTypeString = "string";
+constexpr auto kTypeInteger = "integer";
+constexpr auto kTypeBoolean = "boolean";
+constexpr auto kTypeReal = "real";
+// A writer holds the lock for one write; far longer means it is stuck or gone.
+constexpr int kLockWaitMs = 10000;
+// Integers up to 2^53 survive as JSON numbers, which older or hand-edited files may hold.
+constexpr double kLargestExactInteger = 9007199254740992.0;
+
+QByteArray digestOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+QJsonObject encodeEntry(const PreferenceEntry &entry)
+{
+    const QVariant &value = entry.value;
+    QJsonObject object;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        object = {{"type", kTypeString}, {"value", value.toString()}};
+        break;
+    case QMetaType::LongLong:
+        // As text: a JSON number would lose 64-bit integers above 2^53.
+        object = {{"type", kTypeInteger}, {"value", QString::number(value.toLongLong())}};
+        break;
+    case QMetaType::Bool:
+        object = {{"type", kTypeBoolean}, {"value", value.toBool()}};
+        break;
+    default:
+        object = {{"type", kTypeReal}, {"value", value.toDouble()}};
+    }
+    if (entry.changedAt > 0)
+        object.insert("changed", double(entry.changedAt));
+    return object;
+}
+
+std::optional<qint64> integerFrom(const QJsonValue &raw)
+{
+    if (raw.isString()) {
+        bool ok = false;
+        const qint64 number = raw.toString().toLongLong(&ok);
+        return ok ? std::optional(number) : std::nullopt;
+    }
+    const double number = raw.toDouble(0.5);
+    if (raw.isDouble() && std::trunc(number) == number && std::abs(number) <= kLargestExactInteger)
+        return qint64(number);
+    return std::nullopt;
+}
+
+std::optional<PreferenceEntry> decodeEntry(const QJsonValue &json)
+{
+    const QJsonObject object = json.toObject();
+    const QString type = object.value("type").toString();
+    const QJsonValue raw = object.value("value");
+    const qint64 changedAt = integerFrom(object.value("changed")).value_or(0);
+    if (type == kTypeString && raw.isString())
+        return PreferenceEntry{raw.toString(), changedAt};
+    if (type == kTypeInteger) {
+        if (const auto number = integerFrom(raw))
+            return PreferenceEntry{QVariant(*number), changedAt};
+    }
+    if (type == kTypeBoolean && raw.isBool())
+        return PreferenceEntry{raw.toBool(), changedAt};
+    if (type == kTypeReal && raw.isDouble())
+        return PreferenceEntry{raw.toDouble(), changedAt};
+    return std::nullopt;
+}
+
+} // namespace
+
+void PreferenceChanges::fold(const PreferenceChanges &later)
+{
+    if (later.clearFirst) {
+        *this = later;
+        return;
+    }
+    for (auto it = later.entries.begin(); it != later.entries.end(); ++it)
+        entries.insert(it.key(), it.value());
+}
+
+void PreferenceChanges::applyTo(PreferenceValues &values) const
+{
+    if (clearFirst)
+        values.clear();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it.value())
+            values.insert(it.key(), *it.value());
+        else
+            values.remove(it.key());
+    }
+}
+
+void PreferenceChanges::mergeWith(const PreferenceValues &inFile, const QHash<QString, PreferenceMergeRule> &rules)
+{
+    if (clearFirst)
+        return;
+    for (auto it = rules.begin(); it != rules.end(); ++it) {
+        const auto ours = entries.find(it.key());
+        if (ours == entries.end() || !*ours || !inFile.contains(it.key()))
+            continue;
+        const PreferenceEntry &theirs = inFile[it.key()];
+        **ours = {it.value()(theirs.value, (*ours)->value), std::max(theirs.changedAt, (*ours)->changedAt)};
+    }
+}
+
+PreferencesFile::PreferencesFile(QString path)
+    : m_path(std::move(path))
+{
+}
+
+QByteArray PreferencesFile::readBytes() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+std::optional<PreferenceValues> PreferencesFile::decode(const QByteArray &bytes, bool *damaged) const
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonValue stored = document.object().value("values");
+    if (error.error != QJsonParseError::NoError || !document.isObject() || !stored.isObject())
+        return std::nullopt;
+    PreferenceValues values;
+    const QJsonObject entries = stored.toObject();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (const auto entry = decodeEntry(it.value()))
+            values.insert(it.key(), *entry);
+        else
+            *damaged = true;
+    }
+    return values;
+}
+
+PreferenceValues PreferencesFile::load()
+{
+    if (!QFile::exists(m_path))
+        return {};
+    const QByteArray bytes = readBytes();
+    bool damaged = false;
+    const std::optional<PreferenceValues> values = decode(bytes, &damaged);
+    if (!values) {
+        // Nothing in it can be read: keep it for inspection and start afresh.
+        m_writable = setAside(false);
+        m_digest = digestOf(m_writable ? QByteArray() : bytes);
+        return {};
+    }
+    if (damaged)
+        m_writable = setAside(true);
+    m_values = *values;
+    m_digest = digestOf(bytes);
+    return m_values;
+}
+
+bool PreferencesFile::setAside(bool keepOriginal)
+{
+    // A name no earlier run took: the time to the millisecond, then a counter.
+    const QString stem = m_path + ".corrupt-" + QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmsszzz");
+    QString aside = stem;
+    for (int n = 1; QFileInfo::exists(aside); ++n)
+        aside = stem + '-' + QString::number(n);
+    QFile file(m_path);
+    const bool done = keepOriginal ? file.copy(aside) : file.rename(aside);
+    if (!done) {
+        qCWarning(lcPreferencesFile).noquote()
+            << "Preferences file is damaged and could not be kept aside as" << aside << "(" + file.errorString() + ");"
+            << "it is left untouched and changes are not saved this run";
+        return false;
+    }
+    qCWarning(lcPreferencesFile).noquote()
+        << "Preferences file" << (keepOriginal ? "has unreadable entries; its readable ones are kept, a copy is at"
+                                              : "could not be read; moved aside to")
+        << aside;
+    return true;
+}
+
+QByteArray PreferencesFile::encode(const PreferenceValues &values)
+{
+    // Inserted in key order, each insertion lands at the end: no quadratic shuffling for large stores.
+    QStringList keys = values.keys();
+    std::sort(keys.begin(), keys.end());
+    QJsonObject encoded;
+    for (const QString &key : keys)
+        encoded.insert(key, encodeEntry(values.value(key)));
+    return QJsonDocument(QJsonObject{{"version", 1}, {"values", encoded}}).toJson(QJsonDocument::Indented);
+}
+
+PreferencesFile::WriteResult PreferencesFile::write(const PreferenceChanges &changes,
+                                                    const QHash<QString, PreferenceMergeRule> &rules)
+{
+    if (!m_writable)
+        return {false, QStringLiteral("the damaged file is kept as it is"), std::nullopt};
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QLockFile lock(m_path + ".lock");
+    if (!lock.tryLock(kLockWaitMs))
+        return {false, QStringLiteral("another writer holds the lock"), std::nullopt};
+
+    const QByteArray current = readBytes();
+    const bool changedByOthers = digestOf(current) != m_digest;
+    PreferenceValues next = m_values;
+    PreferenceChanges merged = changes;
+    if (changedByOthers) {
+        bool damaged = false;
+        next = decode(current, &damaged).value_or(PreferenceValues{});
+        merged.mergeWith(next, rules);
+    }
+    merged.applyTo(next);
+
+    const QByteArray bytes = encode(next);
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return {false, file.errorString(), std::nullopt};
+    m_values = std::move(next);
+    m_digest = digestOf(bytes);
+    return {true, QString(), changedByOthers ? std::optional(m_values) : std::nullopt};
+}

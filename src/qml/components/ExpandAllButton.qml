@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls
+import Solvane
+
+// The header button that opens every card of a section, or closes them all once any is open.
+ToolButton {
+    id: button
+    property bool anyOpen: false
+    signal openAll()
+    signal closeAll()
+
+    Accessible.name: anyOpen ? "全部收起" : "全部展开"
+    ToolTip.visible: hovered
+    ToolTip.text: Accessible.name
+    contentItem: Icon {
+        name: button.anyOpen ? "unfold-less" : "unfold-more"
+        color: "white"
+        size: 24
+    }
+    onClicked: anyOpen ? closeAll() : openAll()
+}

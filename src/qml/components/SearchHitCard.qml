@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Solvane
+import Solvane.Ui
+
+// One search result: the section's id and title, how often the words occur, and
+// up to two snippets with the words marked. Opens the section.
+ElevatedCard {
+    id: card
+    property string title
+    property int count
+    property var snippets: [] // rich text
+
+    objectName: "searchHit"
+    clickable: true
+    padding: 14
+    Accessible.name: title + "，" + count + " 处"
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 6
+        RowLayout {
+            Layout.fillWidth: true
+            Label {
+                objectName: "searchHitTitle"
+                Layout.fillWidth: true
+                text: card.title
+                color: Theme.textLarge
+                font.family: Theme.fontFamily
+                font.pixelSize: 16 * TextScale.factor
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            Label {
+                text: card.count + " 处"
+                color: Theme.textSmall
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+            }
+        }
+        Repeater {
+            model: card.snippets
+            delegate: Label {
+                required property string modelData
+                objectName: "searchSnippet"
+                Layout.fillWidth: true
+                text: modelData
+                textFormat: Text.RichText
+                color: Theme.textMedium
+                font.family: Theme.fontFamily
+                font.pixelSize: 14 * TextScale.factor
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+            }
+        }
+    }
+}

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Solvane
+import Solvane.Ui
+
+// "字号": the size of every reading text, from 85 % to 160 %, with a sample line.
+// The slider takes the arrow keys; the two buttons and Ctrl+= / Ctrl+− do the same steps.
+Pane {
+    id: row
+    padding: 0
+    leftPadding: 16
+    rightPadding: 12
+    topPadding: 12
+    bottomPadding: 12
+    background: null
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 8
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+            Icon { name: "format-size"; color: Theme.primary; size: 24 }
+            Label {
+                Layout.fillWidth: true
+                text: "字号"
+                color: Theme.textLarge
+                font.family: Theme.fontFamily
+                font.pixelSize: 16
+            }
+            Label {
+                objectName: "textSizePercent"
+                text: TextScale.percent + "%"
+                color: Theme.textSmall
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            ToolButton {
+                objectName: "textSizeSmaller"
+                Accessible.name: "缩小字号"
+                enabled: TextScale.canShrink
+                contentItem: Label {
+                    text: "A"
+                    color: Theme.textMedium
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: TextScale.shrink()
+            }
+            Slider {
+                id: slider
+                objectName: "textSizeSlider"
+                Layout.fillWidth: true
+                Accessible.name: "字号"
+                Accessible.description: TextScale.percent + "%"
+                from: 0
+                to: TextScale.stepCount - 1
+                stepSize: 1
+                snapMode: Slider.SnapAlways
+                value: TextScale.step
+                Material.accent: Theme.primary
+                onMoved: TextScale.step = Math.round(value)
+            }
+            ToolButton {
+                objectName: "textSizeLarger"
+                Accessible.name: "放大字号"
+                enabled: TextScale.canGrow
+                contentItem: Label {
+                    text: "A"
+                    color: Theme.textMedium
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 22
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: TextScale.grow()
+            }
+            ToolButton {
+                objectName: "textSizeReset"
+                Accessible.name: "恢复标准字号"
+                enabled: TextScale.percent !== 100
+                contentItem: Icon { name: "refresh"; color: Theme.textMedium; size: 20 }
+                onClicked: TextScale.reset()
+            }
+        }
+        Label {
+            objectName: "textSizeSample"
+            Layout.fillWidth: true
+            text: "在地上，一程一里，慢慢前行。"
+            color: Theme.textMedium
+            font.family: Theme.fontFamily
+            font.pixelSize: 15 * TextScale.factor
+            wrapMode: Text.Wrap
+        }
+    }
+}

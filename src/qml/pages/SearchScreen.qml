@@ -1,0 +1,206 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Solvane
+import Solvane.Ui
+
+// "搜索": a field and live results, grouped by stage in reading order, each with
+// its section, count and marked snippets; recent searches while the field is empty.
+Page {
+    id: page
+    objectName: "searchScreen"
+    readonly property SearchPageState searchState: search
+    // Words to search for as the page opens (the screenshot tool's, for one).
+    property string initialQuery
+    background: Rectangle { color: Theme.pageBackground }
+
+    function focusField() {
+        field.forceActiveFocus()
+        field.selectAll()
+    }
+
+    SearchPageState {
+        id: search
+        highlightColor: Theme.searchHighlight
+        onOpenRequested: (url, inputs) => Navigator.push(Qt.resolvedUrl(url), inputs)
+    }
+
+    header: AppBar {
+        title: "搜索手册"
+        showBack: true
+        onBack: Navigator.pop()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        TextField {
+            id: field
+            objectName: "searchField"
+            Layout.fillWidth: true
+            Layout.maximumWidth: 760
+            Layout.alignment: Qt.AlignHCenter
+            Layout.margins: 16
+            focus: true
+            placeholderText: "搜索全书：词语之间用空格分开"
+            Accessible.name: "搜索手册"
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            Material.accent: Theme.primary
+            leftPadding: 40
+            onTextChanged: search.query = text
+            onAccepted: search.rememberQuery()
+            Keys.onDownPressed: results.forceActiveFocus()
+            Icon {
+                x: 8
+                anchors.verticalCenter: parent.verticalCenter
+                name: "magnify"
+                color: Theme.textSmall
+                size: 22
+            }
+            Component.onCompleted: {
+                text = page.initialQuery
+                forceActiveFocus()
+            }
+        }
+
+        Label {
+            objectName: "searchSummary"
+            Layout.fillWidth: true
+            Layout.maximumWidth: 760
+            Layout.alignment: Qt.AlignHCenter
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            visible: text !== ""
+            text: !search.ready ? "正在准备搜索…"
+                : search.noMatch ? "没有找到“" + search.query.trim() + "”"
+                : search.hitCount > 0 ? "共 " + search.hitCount + " 里，" + search.totalCount + " 处" : ""
+            color: Theme.textSmall
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        Flickable {
+            id: results
+            objectName: "searchResults"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: width
+            contentHeight: column.implicitHeight + 32
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollKeys.enabled: true
+            ScrollBar.vertical: ScrollBar {}
+
+            ColumnLayout {
+                id: column
+                y: 8
+                width: Math.min(results.width - 32, 760)
+                x: (results.width - width) / 2
+                spacing: 12
+
+                // Recent searches, while the field is empty.
+                ColumnLayout {
+                    objectName: "recentSearches"
+                    Layout.fillWidth: true
+                    visible: search.query.trim() === "" && search.recentSearches.length > 0
+                    spacing: 4
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Label {
+                            Layout.fillWidth: true
+                            text: "最近搜索"
+                            color: Theme.textMedium
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 14
+                            font.bold: true
+                        }
+                        ToolButton {
+                            objectName: "clearRecentButton"
+                            Accessible.name: "清除最近搜索"
+                            contentItem: Icon { name: "close"; color: Theme.textSmall; size: 18 }
+                            onClicked: search.clearRecentSearches()
+                        }
+                    }
+                    Repeater {
+                        model: search.recentSearches
+                        delegate: ItemDelegate {
+                            required property string modelData
+                            objectName: "recentSearch"
+                            Layout.fillWidth: true
+                            focusPolicy: Qt.StrongFocus
+                            Accessible.name: "再次搜索：" + modelData
+                            leftPadding: 8
+                            contentItem: RowLayout {
+                                spacing: 12
+                                Icon { name: "history"; color: Theme.textSmall; size: 18 }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: modelData
+                                    color: Theme.textLarge
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 15
+                                    elide: Text.ElideRight
+                                }
+                            }
+                            onClicked: field.text = modelData
+                        }
+                    }
+                }
+
+                Repeater {
+                    model: search.groups
+                    delegate: ColumnLayout {
+                        id: group
+                        required property var modelData
+                        objectName: "searchGroup"
+                        Layout.fillWidth: true
+                        spacing: 8
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Layout.topMargin: 8
+                            Label {
+                                objectName: "searchGroupTitle"
+                                Layout.fillWidth: true
+                                text: group.modelData.title
+                                color: Theme.dark ? "#E8C9A0" : "#8B7355"
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 15
+                                font.bold: true
+                            }
+                            Label {
+                                text: group.modelData.count + " 处"
+                                color: Theme.textSmall
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 13
+                            }
+                        }
+                        Repeater {
+                            model: group.modelData.hits
+                            delegate: SearchHitCard {
+                                required property var modelData
+                                Layout.fillWidth: true
+                                title: modelData.title
+                                count: modelData.count
+                                snippets: modelData.snippets
+                                onClicked: search.open(modelData.document)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: !search.ready || search.searching
+        visible: running
+        Material.accent: Theme.primary
+    }
+}

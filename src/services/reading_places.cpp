@@ -1,0 +1,79 @@
+#include "services/reading_places.h"
+
+#include "platform/platform.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// The places of this run: kept with the platform they were made under, so that a
+// platform set up anew (a restart, as tests make one) starts with none.
+QHash<QString, ReadingPlaces::Place> &runPlaces()
+{
+    static QHash<QString, ReadingPlaces::Place> places;
+    static const Platform *owner = nullptr;
+    static QString ownerFile;
+    Platform *current = &Platform::current();
+    const QString file = current->preferences().filePath();
+    if (owner != current || ownerFile != file) {
+        places.clear();
+        owner = current;
+        ownerFile = file;
+    }
+    return places;
+}
+
+QString placeKey(const QString &stageId, const QString &sectionId)
+{
+    return stageId + QChar(0) + sectionId;
+}
+
+} // namespace
+
+std::optional<ReadingPlaces::Place> ReadingPlaces::placeOf(const QString &stageId, const QString &sectionId)
+{
+    const auto found = runPlaces().constFind(placeKey(stageId, sectionId));
+    if (found != runPlaces().constEnd())
+        return *found;
+    const std::optional<LastSection> last = lastSection();
+    if (last && last->stageId == stageId && last->sectionId == sectionId)
+        return Place{last->offset, {}};
+    return std::nullopt;
+}
+
+void ReadingPlaces::remember(const QString &stageId, const QString &sectionId, const Place &place)
+{
+    runPlaces().insert(placeKey(stageId, sectionId), place);
+}
+
+std::optional<ReadingPlaces::LastSection> ReadingPlaces::lastSection()
+{
+    const std::optional<QString> stored = Platform::current().preferences().string(QLatin1String(kLastSectionKey));
+    if (!stored)
+        return std::nullopt;
+    const QJsonObject object = QJsonDocument::fromJson(stored->toUtf8()).object();
+    LastSection last{object.value(QLatin1String("stageId")).toString(),
+                     object.value(QLatin1String("sectionId")).toString(),
+                     object.value(QLatin1String("label")).toString(),
+                     std::max(0.0, object.value(QLatin1String("offset")).toDouble())};
+    if (last.stageId.isEmpty() || last.sectionId.isEmpty())
+        return std::nullopt;
+    return last;
+}
+
+bool ReadingPlaces::setLastSection(const LastSection &last)
+{
+    const QJsonObject object{{"stageId", last.stageId},
+                             {"sectionId", last.sectionId},
+                             {"label", last.label},
+                             {"offset", last.offset}};
+    const QString text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return Platform::current().preferences().setString(QLatin1String(kLastSectionKey), text);
+}
+
+void ReadingPlaces::forgetRun()
+{
+    runPlaces().clear();
+}

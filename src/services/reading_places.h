@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Where the reader was. For the run: each section's scroll offset and which of
+// its cards were open. Across runs, on this device only (the key is not synced):
+// the last section opened and its offset, for the home page's continue button.
+class ReadingPlaces
+{
+public:
+    static constexpr auto kLastSectionKey = "reading_last_section";
+
+    struct Place
+    {
+        double offset = 0;
+        QList<bool> expanded; // empty: as the page opens by default
+    };
+
+    struct LastSection
+    {
+        QString stageId;
+        QString sectionId;
+        QString label; // "8.2 爱惜光阴"
+        double offset = 0;
+
+        friend bool operator==(const LastSection &, const LastSection &) = default;
+    };
+
+    // The place left in this run, else the stored offset when it is the last section.
+    static std::optional<Place> placeOf(const QString &stageId, const QString &sectionId);
+    static void remember(const QString &stageId, const QString &sectionId, const Place &place);
+
+    static std::optional<LastSection> lastSection();
+    // Stored at once; false when the preferences could not be written.
+    static bool setLastSection(const LastSection &last);
+
+    // Forgets the run's places (a new run, in tests).
+    static void forgetRun();
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "reader/search_index.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+// The handbook search. The index is built once per run, on a worker thread, from
+// the handbook as the program loaded it (the assets beside the program, else the
+// built-in copy); queries run on a worker thread too, so typing never waits.
+class SearchService
+{
+public:
+    using Index = std::shared_ptr<const reader::SearchIndex>;
+
+    // The run's index; the first call starts the build and every caller awaits it.
+    static QCoro::Task<Index> index();
+    static QCoro::Task<QList<reader::SearchHit>> find(Index index, QString query);
+
+    // The texts of the handbook files by asset path: the index file, the stage
+    // files it names, the preface and the conclusion. Missing files are left out.
+    static QHash<QString, QString> readHandbook();
+    // The index over those texts (JSON parsing included); a file that cannot be
+    // read as a JSON object adds nothing.
+    static reader::SearchIndex buildIndex(const QHash<QString, QString> &files);
+
+    static constexpr auto kIndexPath = "assets/data/index.json";
+    static constexpr auto kPrefacePath = "assets/data/preface.json";
+    static constexpr auto kConclusionPath = "assets/data/conclusion.json";
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "services/search_service.h"
+
+#include <QColor>
+#include <QHash>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The search page: waits for the run's index, searches a moment after the reader
+// stops typing, groups the hits by stage in reading order and opens a hit's page
+// with its card open and its words marked. Remembers recent searches on this device.
+class SearchPageState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+    Q_PROPERTY(bool searching READ searching NOTIFY resultsChanged)
+    // [{title, count, hits: [{document, title, count, snippets: [rich text]}]}]
+    Q_PROPERTY(QVariantList groups READ groups NOTIFY resultsChanged)
+    Q_PROPERTY(int hitCount READ hitCount NOTIFY resultsChanged)
+    Q_PROPERTY(int totalCount READ totalCount NOTIFY resultsChanged)
+    // A finished search for words that occur nowhere (all of them in one section).
+    Q_PROPERTY(bool noMatch READ noMatch NOTIFY resultsChanged)
+    Q_PROPERTY(QStringList recentSearches READ recentSearches NOTIFY recentSearchesChanged)
+    Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor NOTIFY resultsChanged)
+    Q_PROPERTY(int delayMs READ delayMs WRITE setDelayMs NOTIFY queryChanged)
+
+public:
+    static constexpr auto kRecentKey = "search_recent";
+    static constexpr int kRecentLimit = 8;
+
+    explicit SearchPageState(QObject *parent = nullptr);
+
+    QString query() const { return m_query; }
+    void setQuery(const QString &query);
+    bool ready() const { return m_index != nullptr; }
+    bool searching() const { return m_searching; }
+    QVariantList groups() const { return m_groups; }
+    int hitCount() const { return m_hitCount; }
+    int totalCount() const { return m_totalCount; }
+    bool noMatch() const { return m_noMatch; }
+    QStringList recentSearches() const { return m_recent; }
+    QColor highlightColor() const { return m_highlightColor; }
+    void setHighlightColor(const QColor &color);
+    int delayMs() const { return m_delay.interval(); }
+    void setDelayMs(int ms);
+
+    // Opens a hit: openRequested follows with the page and its inputs.
+    Q_INVOKABLE void open(int document);
+    Q_INVOKABLE void rememberQuery();
+    Q_INVOKABLE void clearRecentSearches();
+
+signals:
+    void queryChanged();
+    void readyChanged();
+    void resultsChanged();
+    void recentSearchesChanged();
+    void openRequested(const QString &page, const QVariantMap &inputs);
+
+private:
+    QCoro::Task<> waitForIndex();
+    QCoro::Task<> search();
+    QCoro::Task<> openDocument(int document);
+    void showHits(const QList<reader::SearchHit> &hits);
+
+    QString m_query;
+    SearchService::Index m_index;
+    QTimer m_delay;
+    quint64 m_generation = 0;
+    bool m_searching = false;
+    QVariantList m_groups;
+    QHash<int, int> m_hitCards; // document -> the card of its first occurrence
+    int m_hitCount = 0;
+    int m_totalCount = 0;
+    bool m_noMatch = false;
+    QStringList m_recent;
+    QColor m_highlightColor = QColor(0xF3, 0xD9, 0xA8);
+};

@@ -1,0 +1,487 @@
+"""The paths a reader takes through the real program, end to end.
+
+Usage: walk.py PATH_NAME            (inside an X display; see run_walk.sh)
+       walk.py --device PATH_NAME STEP HOME   (one device's part, in its own D-Bus session)
+
+Each path is a list of device steps. A device is a HOME with its own D-Bus session,
+unlocked test keyring and accessibility bus, so two devices never share a keyring
+(and so never share a device identity). The companion server runs for the whole path
+on a free loopback port with a scratch data folder.
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+
+
+def join_accessibility_bus():
+    """Points this device's AT-SPI client at its own session's accessibility bus.
+
+    The bus launcher also leaves the address on the X root window, where a previous
+    device's (gone) bus would still be named; asking the session bus is exact."""
+    reply = subprocess.run(
+        ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+         "/org/a11y/bus", "org.a11y.Bus.GetAddress"], capture_output=True, text=True)
+    if reply.returncode == 0 and reply.stdout.strip():
+        os.environ["AT_SPI_BUS_ADDRESS"] = reply.stdout.strip()
+    # As a screen reader does: Qt joins the bus only once accessibility is switched on.
+    subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+         "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
+         "variant:boolean:true"], capture_output=True)
+
+
+if len(sys.argv) >= 2 and sys.argv[1] == "--device":
+    join_accessibility_bus()
+
+import pyatspi  # noqa: E402  (after the bus address is known)
+
+from driver import Program, StepFailed, log  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROGRAM = os.environ["SOLVANE_BIN"]
+SERVER = os.environ.get("SOLVANE_SERVER_BIN", "")
+WORK = os.environ["E2E_WORK"]
+
+BUTTON = pyatspi.ROLE_PUSH_BUTTON
+TAB = pyatspi.ROLE_PAGE_TAB
+CHECK = pyatspi.ROLE_CHECK_BOX
+
+
+# --- the companion server
+
+class Server:
+    def __init__(self, data_dir):
+        self.data_dir = data_dir
+        self.process = None
+        self.origin = None
+
+    def start(self):
+        os.makedirs(self.data_dir, exist_ok=True)
+        self.process = subprocess.Popen(
+            [SERVER, "--listen", "127.0.0.1", "--port", "0", "--data-dir", self.data_dir],
+            stdout=subprocess.PIPE, stderr=open(os.path.join(self.data_dir, "server.log"), "w"),
+            text=True)
+        line = self.process.stdout.readline()
+        match = re.search(r"listening on (http://\S+)", line)
+        if not match:
+            raise StepFailed(f"solvane-server did not start: {line!r}")
+        self.origin = match.group(1)
+        log(f"server at {self.origin}")
+        return self
+
+    def command(self, *args):
+        result = subprocess.run([SERVER, *args, "--data-dir", self.data_dir],
+                                capture_output=True, text=True)
+        if result.returncode != 0:
+            raise StepFailed(f"solvane-server {args[0]} failed: {result.stderr}")
+        return result.stdout
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)
+
+
+# --- steps shared by several paths
+
+def home_of(name):
+    return os.path.join(WORK, name)
+
+
+def program(home, welcome_stays=True):
+    """The program in `home`; its welcome scene waits for a click unless told otherwise."""
+    return Program(PROGRAM, home, os.path.join(home, "program.log"),
+                   {"SOLVANE_WELCOME_STAY": "1" if welcome_stays else "0"})
+
+
+def enter_main_screen(app):
+    """Past the welcome scene with a click, to the tabs."""
+    app.click_on("轻触任意处进入", BUTTON, timeout=20)
+    app.wait_for("首页", TAB, timeout=20)
+
+
+def back(app):
+    app.click_on("返回", BUTTON)
+
+
+def open_settings(app):
+    app.click_on("我的", TAB)
+    app.wait_for("行者")
+    app.click_on("设置", BUTTON)
+    app.wait_for("深色模式", timeout=10)
+
+
+def set_server_address(app, origin):
+    app.click_on("服务器地址", BUTTON)
+    field = app.wait_for("后端 API 地址", pyatspi.ROLE_TEXT)
+    app.click(field)
+    app.key("ctrl+a")
+    app.type_text(origin)
+    app.click_on("保存", BUTTON)
+    app.wait_for(contains="已保存：" + origin)
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+# --- the paths, one device step each
+
+def step_start_and_tabs(home, origin):
+    app = program(home, welcome_stays=False).start()
+    try:
+        # The welcome scene enters the main screen by itself.
+        app.wait_for("轻触任意处进入", BUTTON, timeout=20)
+        app.wait_for("首页", TAB, timeout=20)
+        app.quit()
+        # And by a click (the scene waiting for it this time).
+        app = program(home).start()
+        enter_main_screen(app)
+        for tab, shows in (("路灯", "今日亮光"), ("我的", "行者"), ("首页", "二十四程旅程")):
+            app.click_on(tab, TAB)
+            app.wait_for(contains=shows, timeout=15)
+            faults = app.audit_controls()
+            if faults:
+                raise StepFailed(f"on the {tab} tab: " + "; ".join(faults))
+        # A screen reader presses a tab as well as a mouse does.
+        app.press_on("我的", TAB)
+        app.wait_for("行者")
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_reading(home, origin):
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        app.click_on(contains="前言", role=BUTTON)
+        app.wait_for("返回", BUTTON, timeout=15)
+        app.wait_for("前言", pyatspi.ROLE_LABEL)
+        back(app)
+        app.wait_for(contains="前言", role=BUTTON)
+        app.key("End")   # the conclusion closes the page, below the stages
+        app.click_on(contains="全书结语", role=BUTTON, timeout=15)
+        app.wait_for("返回", BUTTON, timeout=15)
+        app.wait_for("全书结语", pyatspi.ROLE_LABEL)
+        back(app)
+        app.wait_for(contains="全书结语", role=BUTTON)
+        app.key("Home")
+
+        # Stage 8 -> section 8.2: scroll to the end, mark it read.
+        app.wait_for(contains="启程")
+        app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
+        app.click_on(contains="8.2里", role=BUTTON, timeout=15)
+        app.wait_for("标记这程已读完", BUTTON, timeout=15)
+        app.key("End")
+        app.click_on("标记这程已读完", BUTTON)
+        app.wait_for("已标记为读完", timeout=10)
+        back(app)
+        # The stage page and the banner show the mark at once.
+        app.wait_for(contains="8.2里", role=BUTTON, timeout=10)
+        app.wait_for(contains="已读", role=BUTTON, timeout=10)
+        back(app)
+        app.wait_for("第 8 程", timeout=10)
+        app.wait_for("连续 1 天", timeout=10)
+
+        # Stage 3 -> its stopover.
+        app.click_on(contains="第 3 程", role=BUTTON, timeout=15)
+        app.wait_for(contains="3.1里", role=BUTTON, timeout=15)
+        app.key("End")   # the stopover closes the stage page
+        app.click_on(contains="驻足", role=BUTTON, timeout=15)
+        app.wait_for(contains="驻足", timeout=10)
+        back(app)
+        app.wait_for(contains="驻足", role=BUTTON)
+        back(app)
+        app.wait_for("二十四程旅程")
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_lamps(home, origin):
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        app.click_on("路灯", TAB)
+        app.click_on(contains="今日亮光", role=BUTTON, timeout=15)
+        app.wait_for("我的心得", timeout=10)
+        complete = app.wait_for(contains="完成", role=BUTTON)
+        app.click(complete)
+        app.wait_for(contains="已完成", timeout=10)
+        back(app)
+        app.wait_for("路灯", TAB)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def window_colour(app):
+    """The colour of the window's page background, a pixel below the app bar."""
+    from Xlib import X, display
+    x, y = app.centre(app.window())
+    screen = display.Display().screen()
+    image = screen.root.get_image(x, y + 200, 1, 1, X.ZPixmap, 0xffffffff)
+    b, g, r = image.data[0], image.data[1], image.data[2]
+    return r, g, b
+
+
+def step_settings(home, origin):
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        open_settings(app)
+        faults = app.audit_controls()
+        if faults:
+            raise StepFailed("on the settings page: " + "; ".join(faults))
+
+        light = window_colour(app)
+        switch = app.wait_for("深色模式", CHECK)
+        app.click(switch)
+        app.wait(lambda: sum(window_colour(app)) < sum(light) - 200, 5, "the window to turn dark")
+        app.click(switch)
+        app.wait(lambda: window_colour(app) == light, 5, "the window to turn light again")
+
+        set_server_address(app, origin)
+
+        app.click_on("自动更新", BUTTON)
+        app.click_on(contains="每周检查", role=pyatspi.ROLE_RADIO_BUTTON)
+        app.click_on("保存", BUTTON)
+        app.wait_for(contains="更新设置已保存")
+        app.wait_for(contains="频率: 每周检查")
+
+        app.click_on("检查更新", BUTTON)
+        app.wait_for(contains="当前已是最新版本", timeout=15)
+
+        app.click_on("隐私政策", BUTTON)
+        app.wait_for("隐私政策", timeout=10)
+        back(app)
+        app.click_on("联系我们", BUTTON)
+        app.wait_for("联系我们", timeout=10)
+        back(app)
+
+        app.click_on("退出登录", BUTTON)
+        app.wait_for(contains="已退出登录")
+
+        app.click_on("注销账号", BUTTON)
+        # Nothing happens before the box is ticked.
+        app.click_on("确认注销账号", BUTTON)
+        time.sleep(1)
+        if app.find("账号已注销"):
+            raise StepFailed("the account was deleted before the box was ticked")
+        app.click_on(contains="确认注销", role=CHECK)
+        app.click_on("确认注销账号", BUTTON)
+        app.wait_for("账号已注销", timeout=15)
+        app.click_on("好的", BUTTON)
+        app.wait_for("首页", TAB)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_prayers(home, origin):
+    app = program(home).start()
+    title = "新店开张"
+    try:
+        enter_main_screen(app)
+        app.click_on("我的", TAB)
+        app.click_on("我的祷告", BUTTON)
+        app.click_on("添加祷告", BUTTON)
+        field = app.wait_for("祷告事项", pyatspi.ROLE_TEXT)
+        app.click(field)
+        app.type_text(title)
+        app.wait(lambda: app.find(title, pyatspi.ROLE_TEXT), 5, f"the field to hold {title!r}")
+        app.click_on("提交祷告", BUTTON)
+        app.wait_for(title, timeout=10)
+        app.quit()
+        app.start()
+        enter_main_screen(app)
+        app.click_on("我的", TAB)
+        app.click_on("我的祷告", BUTTON)
+        app.wait_for(title, timeout=10)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_set_address(home, origin, check_every_start=False):
+    """The reader points the program at the server; the next start logs the device in."""
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        open_settings(app)
+        set_server_address(app, origin)
+        if check_every_start:
+            app.click_on("自动更新", BUTTON)
+            app.click_on(contains="即时", role=pyatspi.ROLE_RADIO_BUTTON)
+            app.click_on("保存", BUTTON)
+            app.wait_for(contains="更新设置已保存")
+        app.quit()
+        app = program(home).start()
+        enter_main_screen(app)
+        time.sleep(3)   # the start-up login runs beside the first page
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_set_address_checking_updates(home, origin):
+    step_set_address(home, origin, check_every_start=True)
+
+
+def step_update_offer(home, origin):
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        app.wait_for(contains="1.9.0", timeout=20)
+        app.wait_for(contains="更快的同步")
+        app.click_on("以后再说", BUTTON)
+        app.wait_gone("以后再说", BUTTON)
+        app.wait_for("首页", TAB)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_mark_section(home, origin):
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
+        app.click_on(contains="8.2里", role=BUTTON, timeout=15)
+        app.wait_for("标记这程已读完", BUTTON, timeout=15)
+        app.key("End")
+        app.click_on("标记这程已读完", BUTTON)
+        app.wait_for("已标记为读完", timeout=10)
+        # The mark is reported to the server as it is made; give the report time to land.
+        time.sleep(2)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_see_synced_mark(home, origin):
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        # The sync runs beside the first page; the banner follows once the home page shows again.
+        deadline = time.monotonic() + 30
+        while True:
+            app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
+            app.wait_for(contains="8.2里", role=BUTTON, timeout=15)
+            if app.find(contains="8.2里 ", role=BUTTON) and app.find(contains="，已读", role=BUTTON):
+                break
+            if time.monotonic() > deadline:
+                raise StepFailed("the mark made on the first device never showed\n" + app.describe())
+            back(app)
+            time.sleep(2)
+        back(app)
+        app.wait_for("第 8 程", timeout=10)
+        app.quit()
+    finally:
+        app.kill()
+
+
+STEPS = {
+    "start_and_tabs": step_start_and_tabs,
+    "reading": step_reading,
+    "lamps": step_lamps,
+    "settings": step_settings,
+    "prayers": step_prayers,
+    "set_address": step_set_address,
+    "set_address_checking_updates": step_set_address_checking_updates,
+    "update_offer": step_update_offer,
+    "mark_section": step_mark_section,
+    "see_synced_mark": step_see_synced_mark,
+}
+
+
+def publish_release(server):
+    """A newer release on the server, as the publisher puts one there."""
+    import zipfile
+    archive = os.path.join(server.data_dir, "solvane-1.9.0.zip")
+    with zipfile.ZipFile(archive, "w") as zip_file:
+        zip_file.writestr("solvane", "#!/bin/sh\n")
+    server.command("publish", "--platform", "linux", "--version-code", "19",
+                   "--version-name", "1.9.0", "--notes", "更快的同步", archive)
+
+
+def link_devices(server):
+    """One reader, two devices: the leader joins their accounts."""
+    devices = [line.split()[-1] for line in server.command("devices").splitlines() if line.strip()]
+    if len(devices) < 2:
+        raise StepFailed(f"expected two devices on the server, found {devices}")
+    server.command("link", *devices)
+
+
+# Each path: device steps ("step", "device") and server actions between them.
+PATHS = {
+    "start_and_tabs": [("start_and_tabs", "reader")],
+    "reading": [("reading", "reader")],
+    "lamps": [("lamps", "reader")],
+    "settings": [("settings", "reader")],
+    "prayers": [("prayers", "reader")],
+    "update_offer": [("set_address_checking_updates", "reader"), publish_release,
+                     ("update_offer", "reader")],
+    "sync": [("set_address", "first"), ("set_address", "second"), link_devices,
+             ("mark_section", "first"), ("see_synced_mark", "second")],
+}
+
+
+def run_device_step(step, home, origin):
+    """One device's part, inside its own D-Bus session (see run_device)."""
+    subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"],
+                   input=b"solvane-test", capture_output=True, env={**os.environ, "HOME": home})
+    try:
+        STEPS[step](home, origin)
+    except StepFailed as failure:
+        print(f"FAILED in step {step}: {failure}", flush=True)
+        return 1
+    return 0
+
+
+def run_path(name):
+    started = time.monotonic()
+    shutil.rmtree(os.path.join(WORK, name), ignore_errors=True)
+    os.makedirs(os.path.join(WORK, name))
+    server = Server(os.path.join(WORK, name, "server")) if SERVER else None
+    status = 0
+    try:
+        origin = server.start().origin if server else ""
+        for part in PATHS[name]:
+            if callable(part):
+                log(f"server: {part.__name__}")
+                part(server)
+                continue
+            step, device = part
+            home = os.path.join(WORK, name, device)
+            os.makedirs(home, exist_ok=True)
+            runtime = os.path.join(home, "runtime")
+            os.makedirs(runtime, mode=0o700, exist_ok=True)
+            env = {**os.environ, "HOME": home, "XDG_RUNTIME_DIR": runtime}
+            log(f"step {step} on device {device}")
+            result = subprocess.run(
+                ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
+                 "--device", step, home, origin], env=env)
+            if result.returncode != 0:
+                status = 1
+                break
+    except StepFailed as failure:
+        print(f"FAILED on the server: {failure}", flush=True)
+        status = 1
+    finally:
+        if server:
+            server.stop()
+    log(f"path {name}: {'passed' if status == 0 else 'FAILED'} in {time.monotonic() - started:.1f} s")
+    return status
+
+
+if __name__ == "__main__":
+    if len(sys.argv) >= 2 and sys.argv[1] == "--device":
+        sys.exit(run_device_step(sys.argv[2], sys.argv[3], sys.argv[4]))
+    sys.exit(run_path(sys.argv[1]))
