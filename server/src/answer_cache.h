@@ -7,9 +7,9 @@
 #include <string>
 #include <unordered_map>
 
-// Answers kept in memory for a short while, for requests that many clients make at once and
-// whose answer rarely changes. A change made anywhere, even by another process, is seen once
-// the kept answer has expired.
+// Answers kept in memory for a while, for requests that many clients make at once and whose
+// answer rarely changes. The key names what the answer depends on; a kept answer also
+// expires after its lifetime.
 class AnswerCache
 {
 public:

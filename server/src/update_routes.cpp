@@ -77,11 +77,13 @@ namespace Routes {
 
 void installUpdate(httplib::Server &server, ServerContext &context)
 {
-    // Readers open the program together at a meeting's start; releases change rarely. A publish
-    // (by the publish command, another process) is offered within the answers' second.
-    auto answers = std::make_shared<AnswerCache>(std::chrono::seconds(1), 1024);
+    // Readers open the program together at a meeting's start; releases change rarely. Answers
+    // are kept under the releases' stamp, one cheap query, so a publish by the publish command
+    // (another process) is offered at once.
+    auto answers = std::make_shared<AnswerCache>(std::chrono::minutes(1), 1024);
     server.Get("/api/v1/update/check", [&context, answers](const httplib::Request &req, httplib::Response &res) {
-        const std::string key = req.get_param_value("platform") + '\n' + req.get_param_value("version_code");
+        const std::string key = context.releases.stamp().toStdString() + '\n' + req.get_param_value("platform")
+            + '\n' + req.get_param_value("version_code");
         if (answers->replay(key, res))
             return;
         check(req, res, context);
