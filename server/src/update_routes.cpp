@@ -78,12 +78,19 @@ namespace Routes {
 void installUpdate(httplib::Server &server, ServerContext &context)
 {
     // Readers open the program together at a meeting's start; releases change rarely. Answers
-    // are kept under the releases' stamp, one cheap query, so a publish by the publish command
-    // (another process) is offered at once.
+    // are kept under the releases' stamp, read at most every 20 ms: a burst of checks costs
+    // one query per 20 ms, and a publish by the publish command (another process) is offered
+    // within 20 ms of its commit.
     auto answers = std::make_shared<AnswerCache>(std::chrono::minutes(1), 1024);
-    server.Get("/api/v1/update/check", [&context, answers](const httplib::Request &req, httplib::Response &res) {
-        const std::string key = context.releases.stamp().toStdString() + '\n' + req.get_param_value("platform")
-            + '\n' + req.get_param_value("version_code");
+    auto stamps = std::make_shared<AnswerCache>(std::chrono::milliseconds(20), 1);
+    server.Get("/api/v1/update/check", [&context, answers, stamps](const httplib::Request &req, httplib::Response &res) {
+        httplib::Response stamp;
+        if (!stamps->replay("releases", stamp)) {
+            stamp.body = context.releases.stamp().toStdString();
+            stamps->keep("releases", stamp);
+        }
+        const std::string key = stamp.body + '\n' + req.get_param_value("platform") + '\n'
+            + req.get_param_value("version_code");
         if (answers->replay(key, res))
             return;
         check(req, res, context);
