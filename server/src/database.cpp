@@ -6,6 +6,7 @@
 #include <QAtomicInteger>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QStringList>
 #include <QThread>
@@ -18,8 +19,21 @@ QAtomicInteger<quint64> nextDatabaseSerial;
 struct ThreadConnections
 {
     QStringList names;
+    // PostgreSQL statements prepared on each connection, by their text: Qt prepares, runs
+    // and deallocates a fresh one in three round trips, a kept one runs in one.
+    QHash<QString, QHash<QString, QSqlQuery>> prepared;
+
+    void forget(const QString &name)
+    {
+        prepared.remove(name);
+        names.removeOne(name);
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+
     ~ThreadConnections()
     {
+        prepared.clear();
         for (const QString &name : std::as_const(names)) {
             QSqlDatabase::database(name, false).close();
             QSqlDatabase::removeDatabase(name);
@@ -48,16 +62,18 @@ Database::Database(DatabaseConfig config)
     : m_config(std::move(config)),
       m_prefix(QStringLiteral("solvane-%1-").arg(nextDatabaseSerial.fetchAndAddRelaxed(1)))
 {
+    if (!isPostgres())
+        m_groupCommit = std::make_unique<GroupCommit>(*this);
 }
 
 Database::~Database()
 {
+    m_groupCommit.reset(); // its thread's connection closes as the thread ends
+
     // Other threads' connections close when those threads end; this one's closes now.
     const QString name = connectionName();
-    if (threadConnections.names.removeOne(name)) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    if (threadConnections.names.contains(name))
+        threadConnections.forget(name);
 }
 
 QString Database::connectionName() const
@@ -76,10 +92,8 @@ void Database::recoverConnection()
     if (db.isOpen() && probe.exec(QStringLiteral("SELECT 1")))
         return;
     probe = QSqlQuery();
-    db.close();
     db = QSqlDatabase();
-    threadConnections.names.removeOne(name);
-    QSqlDatabase::removeDatabase(name);
+    threadConnections.forget(name);
 }
 
 void Database::open()
@@ -138,6 +152,8 @@ QSqlDatabase Database::openConnection(const QString &name)
 
 QSqlQuery Database::exec(const QString &sql, const QVariantList &args)
 {
+    if (isPostgres() && !args.isEmpty())
+        return execPrepared(sql, args);
     QSqlQuery query(connection());
     bool ok;
     if (args.isEmpty()) {
@@ -153,6 +169,36 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &args)
         throw DatabaseError(error.text(), error.nativeErrorCode(), isRetryable(error));
     }
     return query;
+}
+
+QSqlQuery Database::execPrepared(const QString &sql, const QVariantList &args)
+{
+    const QString name = connectionName();
+    QSqlDatabase db = connection();
+    QHash<QString, QSqlQuery> &kept = threadConnections.prepared[name];
+    auto it = kept.find(sql);
+    if (it == kept.end()) {
+        QSqlQuery query(db);
+        if (!query.prepare(sql)) {
+            const QSqlError error = query.lastError();
+            throw DatabaseError(error.text(), error.nativeErrorCode(), isRetryable(error));
+        }
+        it = kept.insert(sql, query);
+    }
+    QSqlQuery &query = *it;
+    for (int i = 0; i < args.size(); ++i)
+        query.bindValue(i, args.at(i));
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        kept.erase(it);
+        throw DatabaseError(error.text(), error.nativeErrorCode(), isRetryable(error));
+    }
+    // The copy shares the kept statement's rows: every caller reads them before this thread
+    // runs the same text again.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return query;
+    QT_WARNING_POP
 }
 
 QString Database::forUpdate() const

@@ -2,11 +2,14 @@
 
 #include "database_config.h"
 #include "device_key.h"
+#include "group_commit.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 
@@ -49,7 +52,8 @@ public:
     // Prepares, binds and runs one statement; throws DatabaseError on failure.
     QSqlQuery exec(const QString &sql, const QVariantList &args = {});
 
-    // Runs work inside a write transaction, again when concurrent writers collided.
+    // Runs work inside a write transaction, again when concurrent writers collided. On
+    // SQLite, work runs on the one writer thread, committed together with other waiting writes.
     template <typename Work>
     auto write(Work &&work) -> decltype(work());
 
@@ -64,6 +68,9 @@ private:
     QSqlDatabase connection();
     QString connectionName() const;
     QSqlDatabase openConnection(const QString &name);
+    QSqlQuery execPrepared(const QString &sql, const QVariantList &args);
+    template <typename Work>
+    auto writeOnThisThread(Work &&work) -> decltype(work());
     void begin();
     void commit();
     void rollback();
@@ -71,10 +78,27 @@ private:
     DatabaseConfig m_config;
     QString m_prefix;
     DeviceKey m_deviceKey = DeviceKey::random();
+    // SQLite only: PostgreSQL lets writers of different rows go on side by side.
+    std::unique_ptr<GroupCommit> m_groupCommit;
 };
 
 template <typename Work>
 auto Database::write(Work &&work) -> decltype(work())
+{
+    using Result = decltype(work());
+    if (!m_groupCommit)
+        return writeOnThisThread(std::forward<Work>(work));
+    if constexpr (std::is_void_v<Result>) {
+        m_groupCommit->run([&] { work(); });
+    } else {
+        std::optional<Result> result;
+        m_groupCommit->run([&] { result.emplace(work()); });
+        return std::move(*result);
+    }
+}
+
+template <typename Work>
+auto Database::writeOnThisThread(Work &&work) -> decltype(work())
 {
     constexpr int attempts = 4;
     for (int attempt = 1;; ++attempt) {

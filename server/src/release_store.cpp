@@ -127,6 +127,13 @@ UpdateOffer ReleaseStore::offer(const QString &platform, qint64 clientVersionCod
     return offer;
 }
 
+QString ReleaseStore::stamp()
+{
+    QSqlQuery query = m_db.exec(QStringLiteral("SELECT COUNT(*), COALESCE(MAX(id), 0) FROM releases"));
+    query.next();
+    return query.value(0).toString() + QLatin1Char('.') + query.value(1).toString();
+}
+
 std::optional<Release> ReleaseStore::find(const QString &platform, qint64 versionCode)
 {
     QSqlQuery query = m_db.exec(selectRelease + QStringLiteral(" WHERE platform = ? AND version_code = ?"),

@@ -53,6 +53,9 @@ public:
     Release publish(Release draft, const QString &archive, ReleaseSigning::Signer *signer = nullptr);
 
     UpdateOffer offer(const QString &platform, qint64 clientVersionCode);
+    // Changes whenever a release is added or removed, by this process or another: answers
+    // kept under one stamp stay true until it changes.
+    QString stamp();
     std::optional<Release> find(const QString &platform, qint64 versionCode);
     QString absolutePath(const Release &release) const;
 

@@ -1,5 +1,6 @@
 #include "routes.h"
 
+#include "answer_cache.h"
 #include "http_reply.h"
 #include "server_context.h"
 
@@ -76,8 +77,25 @@ namespace Routes {
 
 void installUpdate(httplib::Server &server, ServerContext &context)
 {
-    server.Get("/api/v1/update/check", [&context](const httplib::Request &req, httplib::Response &res) {
+    // Readers open the program together at a meeting's start; releases change rarely. Answers
+    // are kept under the releases' stamp, read at most every 20 ms: a burst of checks costs
+    // one query per 20 ms, and a publish by the publish command (another process) is offered
+    // within 20 ms of its commit.
+    auto answers = std::make_shared<AnswerCache>(std::chrono::minutes(1), 1024);
+    auto stamps = std::make_shared<AnswerCache>(std::chrono::milliseconds(20), 1);
+    server.Get("/api/v1/update/check", [&context, answers, stamps](const httplib::Request &req, httplib::Response &res) {
+        httplib::Response stamp;
+        if (!stamps->replay("releases", stamp)) {
+            stamp.body = context.releases.stamp().toStdString();
+            stamps->keep("releases", stamp);
+        }
+        const std::string key = stamp.body + '\n' + req.get_param_value("platform") + '\n'
+            + req.get_param_value("version_code");
+        if (answers->replay(key, res))
+            return;
         check(req, res, context);
+        if (res.status == 200)
+            answers->keep(key, res);
     });
     server.Get(R"(/api/v1/update/download/([a-z0-9_-]{1,32})/([0-9]{1,15})/([A-Za-z0-9._-]{1,128}))",
                [&context](const httplib::Request &req, httplib::Response &res) { download(req, res, context); });
