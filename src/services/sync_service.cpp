@@ -28,6 +28,8 @@ const QString kUnknownChangeStamp = QStringLiteral("2000-01-01T00:00:00.000");
 
 QString describe(const HttpResponse &response)
 {
+    if (response.tooLarge)
+        return QStringLiteral("reply is over the limit of %1 bytes").arg(SyncService::kMaxReplyBytes);
     return response.error.isEmpty() ? QStringLiteral("HTTP %1").arg(response.status) : response.error;
 }
 

@@ -209,6 +209,16 @@ class Program:
         node = self.wait(lambda: self.find(name, role, contains), timeout, what)
         return node
 
+    def scroll_to_end_for(self, name=None, role=None, contains=None, tries=3):
+        """Presses End until what is asked for shows: it may lie below the window."""
+        for attempt in range(tries):
+            self.key("End")
+            try:
+                return self.wait_for(name, role, contains, timeout=5)
+            except StepFailed:
+                if attempt == tries - 1:
+                    raise
+
     def wait_gone(self, name=None, role=None, contains=None, timeout=10):
         what = "no more " + describe_query(name, role, contains)
         self.wait(lambda: self.find(name, role, contains) is None, timeout, what)

@@ -177,8 +177,8 @@ def step_reading(home, origin):
         app.wait_for(contains="启程")
         app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
         app.click_on(contains="8.2里", role=BUTTON, timeout=15)
-        app.wait_for("标记这程已读完", BUTTON, timeout=15)
-        app.key("End")
+        app.wait_for(contains="爱惜光阴", timeout=15)
+        app.scroll_to_end_for("标记这程已读完", BUTTON)
         app.click_on("标记这程已读完", BUTTON)
         app.wait_for("已标记为读完", timeout=10)
         back(app)
@@ -261,13 +261,17 @@ def step_settings(home, origin):
         app.click_on("隐私政策", BUTTON)
         app.wait_for("隐私政策", timeout=10)
         back(app)
+        # The rows below lie past the window's bottom on a short window.
+        app.scroll_to_end_for("联系我们", BUTTON)
         app.click_on("联系我们", BUTTON)
         app.wait_for("联系我们", timeout=10)
         back(app)
 
+        app.scroll_to_end_for("退出登录", BUTTON)
         app.click_on("退出登录", BUTTON)
         app.wait_for(contains="已退出登录")
 
+        app.scroll_to_end_for("注销账号", BUTTON)
         app.click_on("注销账号", BUTTON)
         # Nothing happens before the box is ticked.
         app.click_on("确认注销账号", BUTTON)
@@ -354,8 +358,8 @@ def step_mark_section(home, origin):
         enter_main_screen(app)
         app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
         app.click_on(contains="8.2里", role=BUTTON, timeout=15)
-        app.wait_for("标记这程已读完", BUTTON, timeout=15)
-        app.key("End")
+        app.wait_for(contains="爱惜光阴", timeout=15)
+        app.scroll_to_end_for("标记这程已读完", BUTTON)
         app.click_on("标记这程已读完", BUTTON)
         app.wait_for("已标记为读完", timeout=10)
         # The mark is reported to the server as it is made; give the report time to land.

@@ -205,6 +205,8 @@ void TestHomePage::returningKeepsThePageAndShowsNewMarks()
 
     click(window, find(window, "prefaceCard"));
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("prefaceScreen"));
+    // Covered only once the push has finished: a reader cannot mark anything sooner.
+    QTRY_VERIFY(!find(window, "mainScreen")->isVisible());
     storeMarks({{"stage_05.5.1", at(0, 8)}, {"stage_20.20.1", at(0, 9)}});
     goBack(window);
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("mainScreen"));
