@@ -1,6 +1,7 @@
 #include "ui/sync_status_state.h"
 
 #include "platform/platform.h"
+#include "services/access_service.h"
 #include "services/sync_service.h"
 
 #include <QLoggingCategory>
@@ -39,6 +40,13 @@ QCoro::Task<> SyncStatusState::runSync()
     m_error.clear();
     emit changed();
 
+    // A reader who has just set the server address expects this to work at once, not
+    // after the next start's login: log in first when no token is held yet.
+    const QString base = co_await AccessService::getApiBase();
+    if (!base.isEmpty())
+        co_await AccessService::ensureToken(base);
+    if (!self)
+        co_return;
     SyncService &service = SyncService::instance();
     co_await service.init();
     QString error;

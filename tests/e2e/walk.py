@@ -40,7 +40,7 @@ if len(sys.argv) >= 2 and sys.argv[1] == "--device":
 
 import pyatspi  # noqa: E402  (after the bus address is known)
 
-from driver import Program, StepFailed, log  # noqa: E402
+from driver import Program, StepFailed, log, name_of  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAM = os.environ["SOLVANE_BIN"]
@@ -352,6 +352,61 @@ def step_update_offer(home, origin):
         app.kill()
 
 
+def step_find_and_read_on(home, origin):
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        # Search from the home page's button; a result opens its section.
+        app.click_on("搜索手册", BUTTON)
+        field = app.wait_for("搜索手册", pyatspi.ROLE_TEXT, timeout=10)
+        app.click(field)
+        app.type_text("爱惜光阴")
+        app.click_on(contains="爱惜光阴", role=BUTTON, timeout=15)
+        app.wait_for("8.2里 爱惜光阴", pyatspi.ROLE_LABEL, timeout=15)
+        back(app)
+        app.wait_for("搜索手册", pyatspi.ROLE_TEXT, timeout=10)
+        back(app)
+        app.wait_for("首页", TAB)
+        # Ctrl+F opens it from anywhere.
+        app.key("ctrl+f")
+        app.wait_for("搜索手册", pyatspi.ROLE_TEXT, timeout=10)
+        back(app)
+
+        # Open all, close all; then read on to the next section.
+        app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
+        app.click_on(contains="8.2里", role=BUTTON, timeout=15)
+        app.click_on("全部展开", BUTTON, timeout=15)
+        app.click_on("全部收起", BUTTON, timeout=10)
+        app.wait_for("全部展开", BUTTON, timeout=10)
+        # The header's button keeps the keys; a card takes them back into the page.
+        app.click_on("核心视角", BUTTON)
+        next_card = app.scroll_to_end_for(contains="下一里：", role=BUTTON)
+        # "下一里：8.3 title"; the page's heading reads "8.3里 title".
+        next_title = name_of(next_card).split("：", 1)[1].split(" ", 1)[-1]
+        app.click(next_card)
+        app.wait_for(contains=next_title, role=pyatspi.ROLE_LABEL, timeout=15)
+        back(app)
+        back(app)
+        back(app)
+        # The home banner offers to continue where the reader left off.
+        app.click_on(contains="继续阅读 · ", role=BUTTON, timeout=10)
+        app.wait_for(contains=next_title, role=pyatspi.ROLE_LABEL, timeout=15)
+        back(app)
+
+        # Text size from the settings page, and sync by hand against the server.
+        open_settings(app)
+        app.click_on("放大字号", BUTTON)
+        app.wait_gone("100%", timeout=10)
+        app.click_on("恢复标准字号", BUTTON)
+        app.wait_for("100%", timeout=10)
+        set_server_address(app, origin)
+        app.click_on("立即同步", BUTTON)
+        app.wait_for(contains="上次同步", timeout=20)
+        app.quit()
+    finally:
+        app.kill()
+
+
 def step_mark_section(home, origin):
     app = program(home).start()
     try:
@@ -401,6 +456,7 @@ STEPS = {
     "set_address_checking_updates": step_set_address_checking_updates,
     "update_offer": step_update_offer,
     "mark_section": step_mark_section,
+    "find_and_read_on": step_find_and_read_on,
     "see_synced_mark": step_see_synced_mark,
 }
 
@@ -430,6 +486,7 @@ PATHS = {
     "lamps": [("lamps", "reader")],
     "settings": [("settings", "reader")],
     "prayers": [("prayers", "reader")],
+    "find_and_read_on": [("find_and_read_on", "reader")],
     "update_offer": [("set_address_checking_updates", "reader"), publish_release,
                      ("update_offer", "reader")],
     "sync": [("set_address", "first"), ("set_address", "second"), link_devices,
