@@ -1,5 +1,6 @@
 // The settings page's sync row: last successful sync, a sync by hand, and what stopped it.
 #include "app/bootstrap.h"
+#include "page_fixture.h"
 #include "test_platform.h"
 #include "test_server.h"
 #include "ui/sync_status_state.h"
@@ -9,21 +10,6 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-
-namespace {
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class TestSyncRow : public QObject
 {
@@ -90,7 +76,7 @@ void TestSyncRow::theRowIsOnTheSettingsPage()
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     QVERIFY(window);
     QQuickItem *row = nullptr;
-    QTRY_VERIFY((row = findItem(window->contentItem(), "syncRow")));
+    QTRY_VERIFY((row = PageFixture::findItem(window->contentItem(), "syncRow")));
     QCOMPARE(row->property("title").toString(), QString("立即同步"));
     QCOMPARE(row->property("subtitle").toString(), QString("尚未同步"));
 }
