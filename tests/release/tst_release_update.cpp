@@ -63,6 +63,18 @@ bool anyFileUnder(const QString &dir)
     return QDirIterator(dir, QDir::Files, QDirIterator::Subdirectories).hasNext();
 }
 
+// Runs the update; the program the updater starts shows its first frame, notes it in
+// `report` and quits.
+UpdateService::Outcome updateNotingStartIn(const UpdateInfo &info, const QString &report)
+{
+    qputenv("SOLVANE_STARTUP_REPORT", report.toUtf8());
+    qputenv("SOLVANE_STARTUP_EXIT", "1");
+    const UpdateService::Outcome outcome = QCoro::waitFor(UpdateService::performUpdate(info, {}));
+    qunsetenv("SOLVANE_STARTUP_REPORT");
+    qunsetenv("SOLVANE_STARTUP_EXIT");
+    return outcome;
+}
+
 QByteArray readFile(const QString &filePath)
 {
     QFile file(filePath);
@@ -221,13 +233,8 @@ void TestReleaseUpdate::archiveUpdatesAnInstallation()
     }
     QVERIFY(info && info->available);
 
-    // The program the updater starts shows its first frame, notes it and quits.
     const QString report = path("started.txt");
-    qputenv("SOLVANE_STARTUP_REPORT", report.toUtf8());
-    qputenv("SOLVANE_STARTUP_EXIT", "1");
-    const UpdateService::Outcome outcome = QCoro::waitFor(UpdateService::performUpdate(*info, {}));
-    qunsetenv("SOLVANE_STARTUP_REPORT");
-    qunsetenv("SOLVANE_STARTUP_EXIT");
+    const UpdateService::Outcome outcome = updateNotingStartIn(*info, report);
     QCOMPARE(outcome, (UpdateService::Outcome{true, "正在更新，请稍候..."}));
 
     // Nothing is replaced while the old program runs.
@@ -298,11 +305,7 @@ void TestReleaseUpdate::refusedArchivesLeaveTheInstallation()
     QVERIFY(info && info->available);
 
     const QString report = path("started.txt");
-    qputenv("SOLVANE_STARTUP_REPORT", report.toUtf8());
-    qputenv("SOLVANE_STARTUP_EXIT", "1");
-    const UpdateService::Outcome outcome = QCoro::waitFor(UpdateService::performUpdate(*info, {}));
-    qunsetenv("SOLVANE_STARTUP_REPORT");
-    qunsetenv("SOLVANE_STARTUP_EXIT");
+    const UpdateService::Outcome outcome = updateNotingStartIn(*info, report);
 
     if (kind == "escaping") {
         // The program cannot see inside; the updater refuses and starts the old program.
