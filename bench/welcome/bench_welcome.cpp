@@ -11,11 +11,11 @@
 #include "app/bootstrap.h"
 #include "platform/platform.h"
 #include "scene_renderer.h"
-#include "ui/particle_field.h"
-#include "ui/particle_painter.h"
-#include "ui/road_painter.h"
+#include "ui/painters/particle_field.h"
+#include "ui/painters/particle_painter.h"
+#include "ui/painters/road_painter.h"
 #include "ui/solvane_app.h"
-#include "ui/walker_logo_painter.h"
+#include "ui/painters/walker_logo_painter.h"
 
 #include <QDir>
 #include <QGuiApplication>

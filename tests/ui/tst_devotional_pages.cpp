@@ -2,7 +2,7 @@
 #include "page_fixture.h"
 #include "services/devotional_service.h"
 #include "test_platform.h"
-#include "ui/verse_excerpt.h"
+#include "ui/text/verse_excerpt.h"
 
 #include <QDir>
 #include <QFile>

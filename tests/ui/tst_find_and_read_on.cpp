@@ -1,9 +1,9 @@
 #include "page_fixture.h"
 #include "services/reading_places.h"
 #include "test_platform.h"
-#include "ui/search_page_state.h"
-#include "ui/section_detail_screen_state.h"
-#include "ui/section_links.h"
+#include "ui/pages/search_page_state.h"
+#include "ui/pages/section_page_state.h"
+#include "ui/pages/section_links.h"
 
 #include <QJsonDocument>
 #include <QQuickTextDocument>

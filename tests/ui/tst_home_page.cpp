@@ -1,6 +1,6 @@
 #include "page_fixture.h"
 #include "test_platform.h"
-#include "ui/home_page_state.h"
+#include "ui/pages/home_page_state.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #include "page_fixture.h"
 #include "test_platform.h"
 #include "test_server.h"
-#include "ui/scroll_keys.h"
+#include "ui/input/scroll_keys.h"
 
 #include <QAccessible>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "page_fixture.h"
 #include "test_platform.h"
-#include "ui/conclusion_screen_state.h"
-#include "ui/preface_screen_state.h"
+#include "ui/pages/conclusion_page_state.h"
+#include "ui/pages/preface_page_state.h"
 
 #include <QTemporaryDir>
 

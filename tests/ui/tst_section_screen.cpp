@@ -2,7 +2,7 @@
 #include "test_platform.h"
 #include "test_server.h"
 #include "services/access_service.h"
-#include "ui/section_detail_screen_state.h"
+#include "ui/pages/section_page_state.h"
 
 #include <QClipboard>
 #include <QFile>

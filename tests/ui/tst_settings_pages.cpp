@@ -2,10 +2,10 @@
 #include "services/access_service.h"
 #include "test_platform.h"
 #include "test_server.h"
-#include "ui/account_delete_state.h"
-#include "ui/prayer_list_model.h"
+#include "ui/pages/account_delete_page_state.h"
+#include "ui/models/prayer_list_model.h"
 #include "ui/privacy_policy.h"
-#include "ui/settings_state.h"
+#include "ui/pages/settings_page_state.h"
 #include "ui/solvane_app.h"
 
 #include <QCoro/QCoroTask>

@@ -1,8 +1,8 @@
 #include "page_fixture.h"
 #include "test_platform.h"
 #include "reader/stage_layout.h"
-#include "ui/section_detail_screen_state.h"
-#include "ui/stage_detail_screen_state.h"
+#include "ui/pages/section_page_state.h"
+#include "ui/pages/stage_page_state.h"
 
 #include <QDir>
 #include <QFile>

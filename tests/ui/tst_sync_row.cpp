@@ -3,7 +3,7 @@
 #include "page_fixture.h"
 #include "test_platform.h"
 #include "test_server.h"
-#include "ui/sync_status_state.h"
+#include "ui/components/sync_status_state.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>

@@ -2,9 +2,9 @@
 #include "page_fixture.h"
 #include "test_platform.h"
 #include "test_server.h"
-#include "ui/main_screen_state.h"
-#include "ui/update_offer.h"
-#include "ui/update_progress_state.h"
+#include "ui/pages/main_page_state.h"
+#include "ui/dialogs/update_offer.h"
+#include "ui/dialogs/update_progress_state.h"
 
 #include <QCryptographicHash>
 #include <QDir>

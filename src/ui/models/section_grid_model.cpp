@@ -1,0 +1,63 @@
+#include "ui/models/section_grid_model.h"
+
+SectionGridModel::SectionGridModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void SectionGridModel::setCards(QList<SectionGridCard> cards)
+{
+    beginResetModel();
+    m_cards = std::move(cards);
+    endResetModel();
+}
+
+void SectionGridModel::setReadMarks(const QString &stageId, const QMap<QString, qint64> &record)
+{
+    for (int row = 0; row < m_cards.size(); ++row) {
+        SectionGridCard &card = m_cards[row];
+        const QString sectionId = card.pageInputs.value(QStringLiteral("sectionId")).toString();
+        const bool read = record.contains(stageId + QLatin1Char('.') + sectionId);
+        if (card.read == read)
+            continue;
+        card.read = read;
+        emit dataChanged(index(row), index(row), {ReadRole});
+    }
+}
+
+int SectionGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_cards.size());
+}
+
+QVariant SectionGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const SectionGridCard &card = m_cards.at(index.row());
+    switch (role) {
+    case SectionIdRole: return card.sectionId;
+    case TitleRole: return card.title;
+    case SubtitleRole: return card.subtitle;
+    case LocationRole: return card.location;
+    case ColorFromRole: return card.colorFrom;
+    case ColorToRole: return card.colorTo;
+    case PageInputsRole: return card.pageInputs;
+    case ReadRole: return card.read;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> SectionGridModel::roleNames() const
+{
+    return {
+        {SectionIdRole, "sectionId"},
+        {TitleRole, "title"},
+        {SubtitleRole, "subtitle"},
+        {LocationRole, "location"},
+        {ColorFromRole, "colorFrom"},
+        {ColorToRole, "colorTo"},
+        {PageInputsRole, "pageInputs"},
+        {ReadRole, "read"},
+    };
+}
