@@ -155,7 +155,7 @@ struct Options
 {
     std::optional<SceneRenderer::Backend> backend;
     QString lastFrame;  // where to write the scene's last measured frame
-    QUrl page = Bootstrap::pageUrl(QStringLiteral("WelcomeScreen"));
+    QUrl page = Bootstrap::pageUrl(QStringLiteral("WelcomePage"));
 };
 
 // Takes this program's own flags out of the arguments, leaving the benchmark flags.

@@ -264,7 +264,7 @@ void TestDevotionalPages::unstorableCompletionKeepsTheButton()
     QVERIFY(QDir().mkpath(file));
     QQmlApplicationEngine engine;
     const QVariantMap entry{{"isSunday", false}, {"title", "约翰福音 8:12"}, {"verse", "我是世界的光。"}};
-    QQuickWindow *window = load(engine, "DevotionalDetailScreen", {{"entry", entry}});
+    QQuickWindow *window = load(engine, "DevotionalDetailPage", {{"entry", entry}});
     QVERIFY(window);
     QQuickItem *button = findItem(topPage(window), "completeButton");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot write preferences"));

@@ -70,7 +70,7 @@ void TestSyncRow::theRowIsOnTheSettingsPage()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    engine.setInitialProperties({{"startPage", "SettingsScreen"}});
+    engine.setInitialProperties({{"startPage", "SettingsPage"}});
     engine.load(Bootstrap::mainViewUrl());
     QVERIFY(!engine.rootObjects().isEmpty());
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());

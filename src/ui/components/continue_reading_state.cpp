@@ -45,5 +45,5 @@ QCoro::Task<> ContinueReadingState::openLast()
         qCInfo(lcContinue).noquote() << "The last section read is no longer in the handbook:" << last->sectionId;
         co_return;
     }
-    emit openRequested(QStringLiteral("SectionDetailScreen.qml"), *inputs);
+    emit openRequested(QStringLiteral("SectionPage.qml"), *inputs);
 }

@@ -4,12 +4,12 @@
 
 #include <QPointer>
 
-AccountDeleteState::AccountDeleteState(QObject *parent)
+AccountDeletePageState::AccountDeletePageState(QObject *parent)
     : QObject(parent)
 {
 }
 
-void AccountDeleteState::setConfirmed(bool confirmed)
+void AccountDeletePageState::setConfirmed(bool confirmed)
 {
     if (m_confirmed == confirmed)
         return;
@@ -17,7 +17,7 @@ void AccountDeleteState::setConfirmed(bool confirmed)
     emit changed();
 }
 
-void AccountDeleteState::doDelete()
+void AccountDeletePageState::doDelete()
 {
     if (!canDelete())
         return;
@@ -26,7 +26,7 @@ void AccountDeleteState::doDelete()
     runDelete();
 }
 
-QCoro::Task<> AccountDeleteState::runDelete()
+QCoro::Task<> AccountDeletePageState::runDelete()
 {
     QPointer self(this);
     const bool cleared = co_await LocalAccount::clear();

@@ -6,7 +6,7 @@
 
 // The account deletion page: a confirmation box, then local data cleared for good.
 // Nothing is sent to the server.
-class AccountDeleteState : public QObject
+class AccountDeletePageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -15,7 +15,7 @@ class AccountDeleteState : public QObject
     Q_PROPERTY(bool canDelete READ canDelete NOTIFY changed)
 
 public:
-    explicit AccountDeleteState(QObject *parent = nullptr);
+    explicit AccountDeletePageState(QObject *parent = nullptr);
 
     bool confirmed() const { return m_confirmed; }
     void setConfirmed(bool confirmed);

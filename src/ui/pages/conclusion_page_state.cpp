@@ -16,14 +16,14 @@ QString textOf(const QJsonValue &value)
 
 } // namespace
 
-ConclusionScreenState::ConclusionScreenState(QObject *parent)
+ConclusionPageState::ConclusionPageState(QObject *parent)
     : QObject(parent)
 {
     // Started from the event loop, so the page shows at once with its busy indicator.
     QMetaObject::invokeMethod(this, [this] { load(); }, Qt::QueuedConnection);
 }
 
-QCoro::Task<> ConclusionScreenState::load()
+QCoro::Task<> ConclusionPageState::load()
 {
     QPointer self(this);
     const QJsonObject conclusion = co_await ContentService::loadJsonAsset(QString::fromLatin1(kPath));

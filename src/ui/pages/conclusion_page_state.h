@@ -7,7 +7,7 @@
 
 // The conclusion page: loads the conclusion file once per opening. A missing or
 // invalid file reads as empty, so the page then shows only its fixed cards.
-class ConclusionScreenState : public QObject
+class ConclusionPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,7 +21,7 @@ class ConclusionScreenState : public QObject
 public:
     static constexpr auto kPath = "assets/data/conclusion.json";
 
-    explicit ConclusionScreenState(QObject *parent = nullptr);
+    explicit ConclusionPageState(QObject *parent = nullptr);
 
     bool loading() const { return m_loading; }
     QString title() const { return m_title; }

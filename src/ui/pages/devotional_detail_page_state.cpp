@@ -4,12 +4,12 @@
 
 #include <QPointer>
 
-DevotionalDetailScreenState::DevotionalDetailScreenState(QObject *parent)
+DevotionalDetailPageState::DevotionalDetailPageState(QObject *parent)
     : QObject(parent)
 {
 }
 
-void DevotionalDetailScreenState::setEntry(const QVariantMap &entry)
+void DevotionalDetailPageState::setEntry(const QVariantMap &entry)
 {
     if (entry == m_entry)
         return;
@@ -17,19 +17,19 @@ void DevotionalDetailScreenState::setEntry(const QVariantMap &entry)
     emit entryChanged();
 }
 
-QString DevotionalDetailScreenState::explanation() const
+QString DevotionalDetailPageState::explanation() const
 {
     const QString text = m_entry.value(QStringLiteral("explanation")).toString();
     return text.isEmpty() ? QStringLiteral("（本篇暂无解读）") : text;
 }
 
-void DevotionalDetailScreenState::complete()
+void DevotionalDetailPageState::complete()
 {
     if (canComplete())
         record();
 }
 
-QCoro::Task<> DevotionalDetailScreenState::record()
+QCoro::Task<> DevotionalDetailPageState::record()
 {
     QPointer self(this);
     m_recording = true;

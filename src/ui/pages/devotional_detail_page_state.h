@@ -7,7 +7,7 @@
 
 // The devotional detail page: the entry it was opened with and whether today's
 // devotional was recorded as done from this page.
-class DevotionalDetailScreenState : public QObject
+class DevotionalDetailPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -20,7 +20,7 @@ class DevotionalDetailScreenState : public QObject
     Q_PROPERTY(bool canComplete READ canComplete NOTIFY completionChanged)
 
 public:
-    explicit DevotionalDetailScreenState(QObject *parent = nullptr);
+    explicit DevotionalDetailPageState(QObject *parent = nullptr);
 
     QVariantMap entry() const { return m_entry; }
     void setEntry(const QVariantMap &entry);

@@ -19,7 +19,7 @@ QString textOr(const QJsonObject &object, QLatin1String key, const QString &fall
 
 } // namespace
 
-HomePageNewState::HomePageNewState(QObject *parent)
+HomePageState::HomePageState(QObject *parent)
     : QObject(parent)
     , m_stages(new StageCardModel(this))
 {
@@ -31,7 +31,7 @@ HomePageNewState::HomePageNewState(QObject *parent)
     }, Qt::QueuedConnection);
 }
 
-QCoro::Task<> HomePageNewState::loadIndex()
+QCoro::Task<> HomePageState::loadIndex()
 {
     QPointer self(this);
     const QJsonObject index = co_await ContentService::loadJsonAsset(QStringLiteral("assets/data/index.json"));
@@ -46,7 +46,7 @@ QCoro::Task<> HomePageNewState::loadIndex()
     emit indexChanged();
 }
 
-QCoro::Task<> HomePageNewState::loadProgress()
+QCoro::Task<> HomePageState::loadProgress()
 {
     QPointer self(this);
     const ReadingRecord record = co_await AccessService::localSnapshot();
@@ -60,7 +60,7 @@ QCoro::Task<> HomePageNewState::loadProgress()
     emit progressChanged();
 }
 
-void HomePageNewState::setViewWidth(qreal width)
+void HomePageState::setViewWidth(qreal width)
 {
     if (m_viewWidth == width)
         return;
@@ -69,7 +69,7 @@ void HomePageNewState::setViewWidth(qreal width)
     updateGeometry();
 }
 
-void HomePageNewState::setViewHeight(qreal height)
+void HomePageState::setViewHeight(qreal height)
 {
     if (m_viewHeight == height)
         return;
@@ -78,7 +78,7 @@ void HomePageNewState::setViewHeight(qreal height)
     updateGeometry();
 }
 
-void HomePageNewState::updateGeometry()
+void HomePageState::updateGeometry()
 {
     m_geometry = StageGridGeometry::compute(m_viewWidth, m_viewHeight, stageCount());
     emit geometryChanged();

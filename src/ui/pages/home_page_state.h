@@ -11,7 +11,7 @@
 // The home tab: the content index, the reading progress and the stage grid's
 // geometry. Loads the index once per page and the progress again whenever the
 // page asks (it shows again after a pushed page closes).
-class HomePageNewState : public QObject
+class HomePageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -36,7 +36,7 @@ class HomePageNewState : public QObject
     Q_PROPERTY(qreal tileHeight READ tileHeight NOTIFY geometryChanged)
 
 public:
-    explicit HomePageNewState(QObject *parent = nullptr);
+    explicit HomePageState(QObject *parent = nullptr);
 
     bool loading() const { return m_loading; }
     QString title() const { return m_title; }

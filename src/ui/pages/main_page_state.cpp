@@ -4,14 +4,14 @@
 #include "services/update_service.h"
 #include "ui/dialogs/update_offer.h"
 
-MainScreenState::MainScreenState(QObject *parent)
+MainPageState::MainPageState(QObject *parent)
     : QObject(parent)
 {
     checkForUpdate();
     syncIdentity();
 }
 
-void MainScreenState::selectTab(int index)
+void MainPageState::selectTab(int index)
 {
     if (index < 0 || index > 2 || index == m_tabIndex)
         return;
@@ -19,7 +19,7 @@ void MainScreenState::selectTab(int index)
     emit tabIndexChanged();
 }
 
-QCoro::Task<> MainScreenState::checkForUpdate()
+QCoro::Task<> MainPageState::checkForUpdate()
 {
     QPointer self(this);
     const UpdateInfo info = co_await UpdateService::checkForUpdate();
@@ -27,7 +27,7 @@ QCoro::Task<> MainScreenState::checkForUpdate()
         emit updateAvailable(new UpdateOffer(info, this));
 }
 
-QCoro::Task<> MainScreenState::syncIdentity()
+QCoro::Task<> MainPageState::syncIdentity()
 {
     co_await StartupTasks::refreshLogin();
 }

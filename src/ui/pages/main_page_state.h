@@ -9,14 +9,14 @@
 
 // The three-tab main screen. Created once per run, when the gate opens; starts
 // the update check and the login refresh side by side, waiting for neither.
-class MainScreenState : public QObject
+class MainPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int tabIndex READ tabIndex WRITE selectTab NOTIFY tabIndexChanged)
 
 public:
-    explicit MainScreenState(QObject *parent = nullptr);
+    explicit MainPageState(QObject *parent = nullptr);
 
     int tabIndex() const { return m_tabIndex; }
     Q_INVOKABLE void selectTab(int index);

@@ -17,7 +17,7 @@ QString textOf(const QJsonValue &value)
 
 std::optional<QJsonObject> readPreface()
 {
-    const AssetSource::Text asset = Platform::current().assets().load(PrefaceScreenState::kPath);
+    const AssetSource::Text asset = Platform::current().assets().load(PrefacePageState::kPath);
     if (!asset.ok)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(asset.text.toUtf8());
@@ -28,7 +28,7 @@ std::optional<QJsonObject> readPreface()
 
 } // namespace
 
-PrefaceScreenState::SectionStyle PrefaceScreenState::styleFor(const QString &id)
+PrefacePageState::SectionStyle PrefacePageState::styleFor(const QString &id)
 {
     static const QHash<QString, SectionStyle> styles = {
         {QStringLiteral("核心视角概览"), {QStringLiteral("lightbulb-outline"), QColor(0xD4A574), QColor(0xFFF8E1)}},
@@ -42,14 +42,14 @@ PrefaceScreenState::SectionStyle PrefaceScreenState::styleFor(const QString &id)
     return styles.value(id, {QStringLiteral("file-document-box"), QColor(0x8B7355), Qt::white});
 }
 
-PrefaceScreenState::PrefaceScreenState(QObject *parent)
+PrefacePageState::PrefacePageState(QObject *parent)
     : QObject(parent)
 {
     // Started from the event loop, so the page shows at once with its busy indicator.
     QMetaObject::invokeMethod(this, [this] { load(); }, Qt::QueuedConnection);
 }
 
-void PrefaceScreenState::load()
+void PrefacePageState::load()
 {
     const std::optional<QJsonObject> preface = readPreface();
     m_loading = false;

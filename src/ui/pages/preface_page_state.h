@@ -7,7 +7,7 @@
 
 // The preface page: reads the preface file once per opening. Loading, then
 // either failed (no readable object) or shown.
-class PrefaceScreenState : public QObject
+class PrefacePageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -31,7 +31,7 @@ public:
     };
     static SectionStyle styleFor(const QString &id);
 
-    explicit PrefaceScreenState(QObject *parent = nullptr);
+    explicit PrefacePageState(QObject *parent = nullptr);
 
     bool loading() const { return m_loading; }
     bool failed() const { return m_failed; }

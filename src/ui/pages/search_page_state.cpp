@@ -173,10 +173,10 @@ QCoro::Task<> SearchPageState::openDocument(int document)
     const int card = m_hitCards.value(document, -1);
     switch (found.kind) {
     case reader::SearchDocument::Kind::Preface:
-        emit openRequested(QStringLiteral("PrefaceScreen.qml"), {{"highlightQuery", m_query}});
+        emit openRequested(QStringLiteral("PrefacePage.qml"), {{"highlightQuery", m_query}});
         co_return;
     case reader::SearchDocument::Kind::Conclusion:
-        emit openRequested(QStringLiteral("ConclusionScreen.qml"), {{"highlightQuery", m_query}});
+        emit openRequested(QStringLiteral("ConclusionPage.qml"), {{"highlightQuery", m_query}});
         co_return;
     default:
         break;
@@ -191,7 +191,7 @@ QCoro::Task<> SearchPageState::openDocument(int document)
         co_return;
     inputs->insert("focusCard", card);
     inputs->insert("highlightQuery", query);
-    emit openRequested(QStringLiteral("SectionDetailScreen.qml"), *inputs);
+    emit openRequested(QStringLiteral("SectionPage.qml"), *inputs);
 }
 
 void SearchPageState::rememberQuery()

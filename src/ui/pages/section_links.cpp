@@ -53,7 +53,7 @@ QVariantMap nextStageLink(const QJsonObject &handbookIndex, const QString &stage
         if (i + 1 == stages.size()) {
             return {{"label", QStringLiteral("全书结语")},
                     {"title", QStringLiteral("在地上，一程一里，慢慢前行")},
-                    {"url", QStringLiteral("ConclusionScreen.qml")},
+                    {"url", QStringLiteral("ConclusionPage.qml")},
                     {"inputs", QVariantMap()}};
         }
         const QJsonObject next = stages.at(i + 1).toObject();
@@ -61,7 +61,7 @@ QVariantMap nextStageLink(const QJsonObject &handbookIndex, const QString &stage
         return {{"label", QStringLiteral("下一程")},
                 {"title", QStringLiteral("第 %1 程 ").arg(reader::stageNumber(nextId))
                               + next.value(QLatin1String("title")).toString()},
-                {"url", QStringLiteral("StageDetailScreenNew.qml")},
+                {"url", QStringLiteral("StagePage.qml")},
                 {"inputs", QVariantMap{{"stageId", nextId}, {"stage", next.toVariantMap()}}}};
     }
     return {};

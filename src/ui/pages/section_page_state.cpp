@@ -55,19 +55,19 @@ void logParseError(const char *error, const QString &content)
 
 } // namespace
 
-SectionDetailScreenState::SectionDetailScreenState(QObject *parent)
+SectionPageState::SectionPageState(QObject *parent)
     : QObject(parent)
     , m_cards(new SectionCardModel(this))
 {
-    connect(m_cards, &SectionCardModel::expansionChanged, this, &SectionDetailScreenState::rememberPlace);
+    connect(m_cards, &SectionCardModel::expansionChanged, this, &SectionPageState::rememberPlace);
 }
 
-SectionDetailScreenState::~SectionDetailScreenState()
+SectionPageState::~SectionPageState()
 {
     rememberPlace();
 }
 
-void SectionDetailScreenState::setFocusCard(int card)
+void SectionPageState::setFocusCard(int card)
 {
     if (m_focusCard == card)
         return;
@@ -75,7 +75,7 @@ void SectionDetailScreenState::setFocusCard(int card)
     emit inputsChanged();
 }
 
-void SectionDetailScreenState::setStageId(const QString &stageId)
+void SectionPageState::setStageId(const QString &stageId)
 {
     if (m_stageId == stageId)
         return;
@@ -83,7 +83,7 @@ void SectionDetailScreenState::setStageId(const QString &stageId)
     emit inputsChanged();
 }
 
-void SectionDetailScreenState::setSectionId(const QString &sectionId)
+void SectionPageState::setSectionId(const QString &sectionId)
 {
     if (m_sectionId == sectionId)
         return;
@@ -91,7 +91,7 @@ void SectionDetailScreenState::setSectionId(const QString &sectionId)
     emit inputsChanged();
 }
 
-void SectionDetailScreenState::setTitle(const QString &title)
+void SectionPageState::setTitle(const QString &title)
 {
     if (m_title == title)
         return;
@@ -99,34 +99,34 @@ void SectionDetailScreenState::setTitle(const QString &title)
     emit inputsChanged();
 }
 
-QVariant SectionDetailScreenState::sectionData() const
+QVariant SectionPageState::sectionData() const
 {
     return m_section ? QVariant(m_section->toVariantMap()) : QVariant();
 }
 
-void SectionDetailScreenState::setSectionData(const QVariant &sectionData)
+void SectionPageState::setSectionData(const QVariant &sectionData)
 {
     m_section = objectOf(sectionData);
     emit inputsChanged();
 }
 
-bool SectionDetailScreenState::hasSubtitle() const
+bool SectionPageState::hasSubtitle() const
 {
     return m_section && m_section->value(QLatin1String("subtitle")).isString();
 }
 
-QString SectionDetailScreenState::subtitle() const
+QString SectionPageState::subtitle() const
 {
     return field(QLatin1String("subtitle"));
 }
 
-QString SectionDetailScreenState::field(QLatin1String key, const QString &fallback) const
+QString SectionPageState::field(QLatin1String key, const QString &fallback) const
 {
     const QJsonValue value = m_section ? m_section->value(key) : QJsonValue();
     return value.isString() ? value.toString() : fallback;
 }
 
-void SectionDetailScreenState::componentComplete()
+void SectionPageState::componentComplete()
 {
     // The inputs are all set by now; the page loads once, for them.
     if (m_started)
@@ -135,7 +135,7 @@ void SectionDetailScreenState::componentComplete()
     load();
 }
 
-QCoro::Task<> SectionDetailScreenState::load()
+QCoro::Task<> SectionPageState::load()
 {
     const bool handedOver = m_section && m_section->contains(QLatin1String("content"))
         && !m_section->value(QLatin1String("content")).isNull();
@@ -156,7 +156,7 @@ QCoro::Task<> SectionDetailScreenState::load()
     show();
 }
 
-void SectionDetailScreenState::show()
+void SectionPageState::show()
 {
     const QString content = field(QLatin1String("content"));
     if (!m_section) {
@@ -177,7 +177,7 @@ void SectionDetailScreenState::show()
 
 // Opens the cards as the reader left them (or the search result's card alone)
 // and names this section the last one read.
-void SectionDetailScreenState::restorePlace()
+void SectionPageState::restorePlace()
 {
     if (m_body != Body::Cards && m_body != Body::Stopover)
         return;
@@ -195,7 +195,7 @@ void SectionDetailScreenState::restorePlace()
     ReadingPlaces::setLastSection({m_stageId, m_sectionId, label, m_offset});
 }
 
-void SectionDetailScreenState::rememberPlace()
+void SectionPageState::rememberPlace()
 {
     // A page closed as the program ends may outlive the platform in a test.
     if ((m_body != Body::Cards && m_body != Body::Stopover) || !Platform::isInstalled())
@@ -210,7 +210,7 @@ void SectionDetailScreenState::rememberPlace()
 
 // The next section, the stopover or the next stage, from the stage file and the
 // handbook index.
-QCoro::Task<> SectionDetailScreenState::findReadOn()
+QCoro::Task<> SectionPageState::findReadOn()
 {
     // A section handed over without a stage file leads nowhere; that is no error.
     const QString path = reader::stageFilePath(m_stageId);
@@ -230,14 +230,14 @@ QCoro::Task<> SectionDetailScreenState::findReadOn()
         const reader::StageSection &section = layout.sections.at(next.position);
         m_readOn = {{"label", QStringLiteral("下一里")},
                     {"title", section.id + u' ' + section.title},
-                    {"url", QStringLiteral("SectionDetailScreen.qml")},
+                    {"url", QStringLiteral("SectionPage.qml")},
                     {"inputs", SectionLinks::pageInputs(m_stageId, section, false, fileSections)}};
         break;
     }
     case reader::ReadOn::Kind::Stopover:
         m_readOn = {{"label", QStringLiteral("驻足")},
                     {"title", layout.stopover->title},
-                    {"url", QStringLiteral("SectionDetailScreen.qml")},
+                    {"url", QStringLiteral("SectionPage.qml")},
                     {"inputs", SectionLinks::pageInputs(m_stageId, *layout.stopover, true, fileSections)}};
         break;
     case reader::ReadOn::Kind::NextStage: {
@@ -251,7 +251,7 @@ QCoro::Task<> SectionDetailScreenState::findReadOn()
     emit readOnChanged();
 }
 
-void SectionDetailScreenState::showCards(const QString &content)
+void SectionPageState::showCards(const QString &content)
 {
     reader::ParseResult parsed;
     try {
@@ -274,7 +274,7 @@ void SectionDetailScreenState::showCards(const QString &content)
     m_body = Body::Cards;
 }
 
-void SectionDetailScreenState::updateProgress(double offset, double maxExtent)
+void SectionPageState::updateProgress(double offset, double maxExtent)
 {
     m_offset = std::max(0.0, offset);
     const std::optional<double> progress = readingProgress(offset, maxExtent);
@@ -284,12 +284,12 @@ void SectionDetailScreenState::updateProgress(double offset, double maxExtent)
     emit progressChanged();
 }
 
-void SectionDetailScreenState::markRead()
+void SectionPageState::markRead()
 {
     markCurrentRead();
 }
 
-QCoro::Task<> SectionDetailScreenState::markCurrentRead()
+QCoro::Task<> SectionPageState::markCurrentRead()
 {
     QPointer self(this);
     const bool stored = co_await AccessService::markRead(m_stageId, m_sectionId);

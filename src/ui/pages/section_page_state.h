@@ -15,7 +15,7 @@
 // The section page: gets the section's text (handed over, or looked up in the
 // stage file), parses it once into cards, or lays out a stopover, and marks the
 // section read. The reading progress follows the page's scroll position.
-class SectionDetailScreenState : public QObject, public QQmlParserStatus
+class SectionPageState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     QML_ELEMENT
@@ -55,8 +55,8 @@ public:
     };
     Q_ENUM(Body)
 
-    explicit SectionDetailScreenState(QObject *parent = nullptr);
-    ~SectionDetailScreenState() override;
+    explicit SectionPageState(QObject *parent = nullptr);
+    ~SectionPageState() override;
 
     QString stageId() const { return m_stageId; }
     void setStageId(const QString &stageId);

@@ -14,14 +14,14 @@ const QString kApiBaseKey = QStringLiteral("api_base_url");
 
 } // namespace
 
-SettingsState::SettingsState(QObject *parent)
+SettingsPageState::SettingsPageState(QObject *parent)
     : QObject(parent)
 {
     loadDarkMode();
     loadUpdateSettings();
 }
 
-QString SettingsState::frequencyLabel(const QString &frequency)
+QString SettingsPageState::frequencyLabel(const QString &frequency)
 {
     if (frequency == QLatin1String("immediate"))
         return QStringLiteral("即时检查");
@@ -32,25 +32,25 @@ QString SettingsState::frequencyLabel(const QString &frequency)
     return QStringLiteral("每日检查");
 }
 
-QString SettingsState::updateSummary() const
+QString SettingsPageState::updateSummary() const
 {
     return QStringLiteral("频率: ") + frequencyLabel(m_frequency) + QStringLiteral(" · 仅WiFi: ")
            + (m_onlyWifi ? QStringLiteral("开") : QStringLiteral("关"));
 }
 
-QStringList SettingsState::frequencyChoices() const
+QStringList SettingsPageState::frequencyChoices() const
 {
     return {QStringLiteral("即时(每次打开检查)"), QStringLiteral("每日检查"), QStringLiteral("每周检查"),
             QStringLiteral("仅手动检查")};
 }
 
-QStringList SettingsState::frequencyValues() const
+QStringList SettingsPageState::frequencyValues() const
 {
     return {QStringLiteral("immediate"), QStringLiteral("daily"), QStringLiteral("weekly"),
             QStringLiteral("manual")};
 }
 
-QCoro::Task<> SettingsState::loadDarkMode()
+QCoro::Task<> SettingsPageState::loadDarkMode()
 {
     QPointer self(this);
     SecureStore &secrets = Platform::current().secureStore();
@@ -69,19 +69,19 @@ QCoro::Task<> SettingsState::loadDarkMode()
     emit darkModeChanged();
 }
 
-void SettingsState::loadUpdateSettings()
+void SettingsPageState::loadUpdateSettings()
 {
     m_frequency = UpdateService::getFrequency();
     m_onlyWifi = UpdateService::getOnlyWifi();
     emit updateSettingsChanged();
 }
 
-void SettingsState::toggleDarkMode(bool dark)
+void SettingsPageState::toggleDarkMode(bool dark)
 {
     applyDarkMode(dark);
 }
 
-QCoro::Task<> SettingsState::applyDarkMode(bool dark)
+QCoro::Task<> SettingsPageState::applyDarkMode(bool dark)
 {
     QPointer self(this);
     const bool written = co_await Platform::current().secureStore().write(
@@ -96,12 +96,12 @@ QCoro::Task<> SettingsState::applyDarkMode(bool dark)
     }
 }
 
-void SettingsState::editServerAddress()
+void SettingsPageState::editServerAddress()
 {
     openAddressEditor();
 }
 
-QCoro::Task<> SettingsState::openAddressEditor()
+QCoro::Task<> SettingsPageState::openAddressEditor()
 {
     QPointer self(this);
     const QString initial = co_await AccessService::getApiBase();
@@ -109,7 +109,7 @@ QCoro::Task<> SettingsState::openAddressEditor()
         emit addressEditorReady(initial);
 }
 
-void SettingsState::saveServerAddress(const QString &text)
+void SettingsPageState::saveServerAddress(const QString &text)
 {
     const QString trimmed = text.trimmed();
     if (!Platform::current().preferences().setString(kApiBaseKey, trimmed))
@@ -118,18 +118,18 @@ void SettingsState::saveServerAddress(const QString &text)
                                    : QStringLiteral("已保存：") + trimmed);
 }
 
-void SettingsState::editUpdateSettings()
+void SettingsPageState::editUpdateSettings()
 {
     emit updateSettingsReady(UpdateService::getFrequency(), UpdateService::getOnlyWifi(),
                              UpdateService::getAutoInstall());
 }
 
-void SettingsState::saveUpdateSettings(const QString &frequency, bool onlyWifi, bool autoInstall)
+void SettingsPageState::saveUpdateSettings(const QString &frequency, bool onlyWifi, bool autoInstall)
 {
     storeUpdateSettings(frequency, onlyWifi, autoInstall);
 }
 
-QCoro::Task<> SettingsState::storeUpdateSettings(QString frequency, bool onlyWifi, bool autoInstall)
+QCoro::Task<> SettingsPageState::storeUpdateSettings(QString frequency, bool onlyWifi, bool autoInstall)
 {
     // In this order, each after the other, as a reader would expect them kept.
     UpdateService::setFrequency(frequency);
@@ -142,13 +142,13 @@ QCoro::Task<> SettingsState::storeUpdateSettings(QString frequency, bool onlyWif
     co_return;
 }
 
-void SettingsState::checkForUpdate()
+void SettingsPageState::checkForUpdate()
 {
     if (!m_checkingUpdate)
         runManualCheck();
 }
 
-void SettingsState::setCheckingUpdate(bool checking)
+void SettingsPageState::setCheckingUpdate(bool checking)
 {
     if (m_checkingUpdate == checking)
         return;
@@ -156,7 +156,7 @@ void SettingsState::setCheckingUpdate(bool checking)
     emit checkingUpdateChanged();
 }
 
-QCoro::Task<> SettingsState::runManualCheck()
+QCoro::Task<> SettingsPageState::runManualCheck()
 {
     QPointer self(this);
     setCheckingUpdate(true);
@@ -173,7 +173,7 @@ QCoro::Task<> SettingsState::runManualCheck()
                        info.downloadUrl.value_or(QString()));
 }
 
-void SettingsState::openUpdateUrl(const QString &url)
+void SettingsPageState::openUpdateUrl(const QString &url)
 {
     const QString said = UpdateService::openDownloadPage(
         url.isEmpty() ? std::optional<QString>() : std::optional<QString>(url));
@@ -181,17 +181,17 @@ void SettingsState::openUpdateUrl(const QString &url)
         emit message(said);
 }
 
-void SettingsState::clearCache()
+void SettingsPageState::clearCache()
 {
     emit message(QStringLiteral("缓存已清除"));
 }
 
-void SettingsState::logOut()
+void SettingsPageState::logOut()
 {
     runLogOut();
 }
 
-QCoro::Task<> SettingsState::runLogOut()
+QCoro::Task<> SettingsPageState::runLogOut()
 {
     QPointer self(this);
     co_await LocalAccount::clear();

@@ -7,7 +7,7 @@
 // The settings page: dark mode, server address, update preferences, the manual
 // update check, clearing the cache and log-out. Everything shown lives in the
 // stores; the page keeps only what it displays.
-class SettingsState : public QObject
+class SettingsPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -22,7 +22,7 @@ class SettingsState : public QObject
     Q_PROPERTY(bool syncPaused READ syncPaused NOTIFY syncPausedChanged)
 
 public:
-    explicit SettingsState(QObject *parent = nullptr);
+    explicit SettingsPageState(QObject *parent = nullptr);
 
     bool darkMode() const { return m_darkMode; }
     bool checkingUpdate() const { return m_checkingUpdate; }

@@ -20,13 +20,13 @@ QString entryText(const QJsonObject &entry, QLatin1String key)
 
 } // namespace
 
-StageDetailScreenNewState::StageDetailScreenNewState(QObject *parent)
+StagePageState::StagePageState(QObject *parent)
     : QObject(parent)
     , m_sections(new SectionGridModel(this))
 {
 }
 
-void StageDetailScreenNewState::setStageId(const QString &stageId)
+void StagePageState::setStageId(const QString &stageId)
 {
     if (m_stageId == stageId)
         return;
@@ -34,13 +34,13 @@ void StageDetailScreenNewState::setStageId(const QString &stageId)
     emit inputsChanged();
 }
 
-void StageDetailScreenNewState::setStage(const QVariantMap &stage)
+void StagePageState::setStage(const QVariantMap &stage)
 {
     m_entry = QJsonObject::fromVariantMap(stage);
     emit inputsChanged();
 }
 
-QString StageDetailScreenNewState::title() const
+QString StagePageState::title() const
 {
     // The number may be given as text or as a number.
     const QJsonValue number = m_entry.value(QLatin1String("number"));
@@ -48,32 +48,32 @@ QString StageDetailScreenNewState::title() const
     return QStringLiteral("第") + shownNumber + QStringLiteral("程 ") + entryText(m_entry, QLatin1String("title"));
 }
 
-QString StageDetailScreenNewState::subtitle() const
+QString StagePageState::subtitle() const
 {
     return entryText(m_entry, QLatin1String("subtitle"));
 }
 
-bool StageDetailScreenNewState::hasTheme() const
+bool StagePageState::hasTheme() const
 {
     return m_entry.value(QLatin1String("theme")).isString();
 }
 
-QString StageDetailScreenNewState::theme() const
+QString StagePageState::theme() const
 {
     return entryText(m_entry, QLatin1String("theme"));
 }
 
-QString StageDetailScreenNewState::guide() const
+QString StagePageState::guide() const
 {
     return entryText(m_entry, QLatin1String("guide"));
 }
 
-QString StageDetailScreenNewState::privacyNotes() const
+QString StagePageState::privacyNotes() const
 {
     return entryText(m_entry, QLatin1String("privacy_notes"));
 }
 
-void StageDetailScreenNewState::componentComplete()
+void StagePageState::componentComplete()
 {
     // The inputs are all set by now; the page loads once, for them.
     if (m_started)
@@ -82,7 +82,7 @@ void StageDetailScreenNewState::componentComplete()
     load();
 }
 
-QCoro::Task<> StageDetailScreenNewState::load()
+QCoro::Task<> StagePageState::load()
 {
     QPointer self(this);
     try {
@@ -101,12 +101,12 @@ QCoro::Task<> StageDetailScreenNewState::load()
     emit contentChanged();
 }
 
-void StageDetailScreenNewState::refreshReadMarks()
+void StagePageState::refreshReadMarks()
 {
     loadReadMarks();
 }
 
-QCoro::Task<> StageDetailScreenNewState::loadReadMarks()
+QCoro::Task<> StagePageState::loadReadMarks()
 {
     QPointer self(this);
     const ReadingRecord record = co_await AccessService::localSnapshot();
@@ -115,7 +115,7 @@ QCoro::Task<> StageDetailScreenNewState::loadReadMarks()
     m_sections->setReadMarks(m_stageId, record);
 }
 
-void StageDetailScreenNewState::show(const QJsonObject &stageFile)
+void StagePageState::show(const QJsonObject &stageFile)
 {
     const reader::StageLayout layout = reader::layoutStage(stageFile, m_entry);
     const QJsonArray fileSections = stageFile.value(QLatin1String("sections")).toArray();

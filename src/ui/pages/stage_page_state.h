@@ -14,7 +14,7 @@
 // inputs (the stage id and the stage's entry of the content index), and lays it
 // out as the core perspective, the introduction, the section grid and the stopover.
 // The grid's read marks are read again whenever the page asks (it shows again).
-class StageDetailScreenNewState : public QObject, public QQmlParserStatus
+class StagePageState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     QML_ELEMENT
@@ -43,7 +43,7 @@ class StageDetailScreenNewState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantMap stopoverInputs READ stopoverInputs NOTIFY contentChanged)
 
 public:
-    explicit StageDetailScreenNewState(QObject *parent = nullptr);
+    explicit StagePageState(QObject *parent = nullptr);
 
     QString stageId() const { return m_stageId; }
     void setStageId(const QString &stageId);

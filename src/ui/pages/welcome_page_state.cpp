@@ -2,13 +2,13 @@
 
 #include <QtGlobal>
 
-WelcomeScreenState::WelcomeScreenState(QObject *parent)
+WelcomePageState::WelcomePageState(QObject *parent)
     : QObject(parent)
     , m_advancesByItself(qEnvironmentVariable(kStayVariable) != QLatin1String("1"))
 {
 }
 
-void WelcomeScreenState::enter()
+void WelcomePageState::enter()
 {
     if (m_entered)
         return;

@@ -5,7 +5,7 @@
 
 // The welcome scene's one rule: it enters the program once, on the first tap or
 // when the auto-advance time is up, whichever comes first.
-class WelcomeScreenState : public QObject
+class WelcomePageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -16,7 +16,7 @@ public:
     // Set to 1, the scene waits for a tap (for screenshots and demonstrations).
     static constexpr auto kStayVariable = "SOLVANE_WELCOME_STAY";
 
-    explicit WelcomeScreenState(QObject *parent = nullptr);
+    explicit WelcomePageState(QObject *parent = nullptr);
 
     bool hasEntered() const { return m_entered; }
     bool advancesByItself() const { return m_advancesByItself; }

@@ -10,7 +10,7 @@
 #include <QTest>
 
 // The welcome scene in a window, on an animation clock the test moves by hand.
-class TestWelcomeScreen : public QObject
+class TestWelcomePage : public QObject
 {
     Q_OBJECT
 
@@ -37,12 +37,12 @@ private:
     std::unique_ptr<QQuickWindow> m_window;
 };
 
-void TestWelcomeScreen::initTestCase()
+void TestWelcomePage::initTestCase()
 {
     Bootstrap::prepareApplication();
 }
 
-void TestWelcomeScreen::cleanup()
+void TestWelcomePage::cleanup()
 {
     m_window.reset();
     m_engine.reset();
@@ -53,13 +53,13 @@ void TestWelcomeScreen::cleanup()
     qunsetenv("SOLVANE_WELCOME_STAY");
 }
 
-QQuickItem *TestWelcomeScreen::show(QSize size)
+QQuickItem *TestWelcomePage::show(QSize size)
 {
     m_platform = std::make_unique<TestPlatform>();
     m_clock = std::make_unique<SteppedAnimationDriver>();
     m_clock->install();
     m_engine = std::make_unique<QQmlEngine>();
-    QQmlComponent component(m_engine.get(), Bootstrap::pageUrl(QStringLiteral("WelcomeScreen")));
+    QQmlComponent component(m_engine.get(), Bootstrap::pageUrl(QStringLiteral("WelcomePage")));
     auto *scene = qobject_cast<QQuickItem *>(component.create());
     if (!scene) {
         qWarning() << component.errors();
@@ -77,12 +77,12 @@ QQuickItem *TestWelcomeScreen::show(QSize size)
     return scene;
 }
 
-void TestWelcomeScreen::tap(QPoint at)
+void TestWelcomePage::tap(QPoint at)
 {
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at);
 }
 
-void TestWelcomeScreen::entersOnceByItself()
+void TestWelcomePage::entersOnceByItself()
 {
     QQuickItem *scene = show();
     QVERIFY(scene);
@@ -95,7 +95,7 @@ void TestWelcomeScreen::entersOnceByItself()
     QCOMPARE(entered.size(), 1);
 }
 
-void TestWelcomeScreen::tapEntersOnceAndStopsTheTimer()
+void TestWelcomePage::tapEntersOnceAndStopsTheTimer()
 {
     QQuickItem *scene = show();
     QVERIFY(scene);
@@ -107,7 +107,7 @@ void TestWelcomeScreen::tapEntersOnceAndStopsTheTimer()
     QCOMPARE(entered.size(), 1);
 }
 
-void TestWelcomeScreen::twoQuickTapsEnterOnce()
+void TestWelcomePage::twoQuickTapsEnterOnce()
 {
     QQuickItem *scene = show();
     QVERIFY(scene);
@@ -117,7 +117,7 @@ void TestWelcomeScreen::twoQuickTapsEnterOnce()
     QCOMPARE(entered.size(), 1);
 }
 
-void TestWelcomeScreen::stayKeepsTheSceneUntilATap()
+void TestWelcomePage::stayKeepsTheSceneUntilATap()
 {
     qputenv("SOLVANE_WELCOME_STAY", "1");
     QQuickItem *scene = show();
@@ -129,7 +129,7 @@ void TestWelcomeScreen::stayKeepsTheSceneUntilATap()
     QCOMPARE(entered.size(), 1);
 }
 
-void TestWelcomeScreen::columnIsAtMost520Wide_data()
+void TestWelcomePage::columnIsAtMost520Wide_data()
 {
     QTest::addColumn<int>("windowWidth");
     QTest::addColumn<double>("columnWidth");
@@ -137,7 +137,7 @@ void TestWelcomeScreen::columnIsAtMost520Wide_data()
     QTest::newRow("narrow window") << 400 << 400.0;
 }
 
-void TestWelcomeScreen::columnIsAtMost520Wide()
+void TestWelcomePage::columnIsAtMost520Wide()
 {
     QFETCH(int, windowWidth);
     QFETCH(double, columnWidth);
@@ -150,7 +150,7 @@ void TestWelcomeScreen::columnIsAtMost520Wide()
     QCOMPARE(left.x(), (windowWidth - columnWidth) / 2);
 }
 
-void TestWelcomeScreen::shortWindowShrinksTheStageFromTheTop()
+void TestWelcomePage::shortWindowShrinksTheStageFromTheTop()
 {
     QQuickItem *scene = show({1280, 1400});
     QVERIFY(scene);
@@ -170,5 +170,5 @@ void TestWelcomeScreen::shortWindowShrinksTheStageFromTheTop()
     QCOMPARE(stage->mapToItem(stageArea, QPointF(stage->width() / 2, 0)).x(), stageArea->width() / 2);
 }
 
-QTEST_MAIN(TestWelcomeScreen)
-#include "tst_welcome_screen.moc"
+QTEST_MAIN(TestWelcomePage)
+#include "tst_welcome_page.moc"

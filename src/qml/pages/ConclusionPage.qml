@@ -11,9 +11,9 @@ Page {
     objectName: "conclusionScreen"
     // The words of a search that opened the page, marked wherever they occur.
     property string highlightQuery
-    readonly property ConclusionScreenState conclusionState: conclusion
+    readonly property ConclusionPageState conclusionState: conclusion
 
-    ConclusionScreenState { id: conclusion }
+    ConclusionPageState { id: conclusion }
 
     background: Rectangle { color: "#FDF8F3" }
     header: AppBar {

@@ -20,7 +20,7 @@ Item {
     property real pulse: 0
     readonly property real t: boot * 3200
 
-    WelcomeScreenState {
+    WelcomePageState {
         id: welcomeState
         onEntered: scene.entered()
     }

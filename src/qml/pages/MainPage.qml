@@ -10,7 +10,7 @@ Page {
     objectName: "mainScreen"
     background: Rectangle { color: Theme.pageBackground }
 
-    MainScreenState {
+    MainPageState {
         id: screenState
         onUpdateAvailable: offer => updateFlow.offer(offer)
     }
@@ -29,7 +29,7 @@ Page {
         focus: true
         sourceComponent: screen.tabs[screenState.tabIndex].page
     }
-    Component { id: homePage; HomePageNew { focus: true } }
+    Component { id: homePage; HomePage { focus: true } }
     Component { id: devotionalPage; DevotionalPage { focus: true } }
     Component { id: profilePage; ProfilePage { focus: true } }
 

@@ -11,9 +11,9 @@ Page {
     objectName: "prefaceScreen"
     // The words of a search that opened the page, marked wherever they occur.
     property string highlightQuery
-    readonly property PrefaceScreenState prefaceState: preface
+    readonly property PrefacePageState prefaceState: preface
 
-    PrefaceScreenState { id: preface }
+    PrefacePageState { id: preface }
 
     background: Rectangle { color: "#FDF8F3" }
     header: AppBar {

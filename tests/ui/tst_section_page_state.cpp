@@ -17,9 +17,9 @@
 #include <QTextDocument>
 
 using namespace PageFixture;
-using Body = SectionDetailScreenState::Body;
+using Body = SectionPageState::Body;
 
-class TestSectionScreen : public QObject
+class TestSectionPageState : public QObject
 {
     Q_OBJECT
 
@@ -48,16 +48,16 @@ const QString kShort = QStringLiteral("🔦核心视角\n短短一句。");
 const QString kStage = QStringLiteral("stage_08");
 const QString kSection = QStringLiteral("8.2");
 
-SectionDetailScreenState *sectionState(QQuickWindow *window)
+SectionPageState *sectionState(QQuickWindow *window)
 {
     QQuickItem *page = topPage(window);
-    return page ? page->property("sectionState").value<SectionDetailScreenState *>() : nullptr;
+    return page ? page->property("sectionState").value<SectionPageState *>() : nullptr;
 }
 
 QQuickWindow *loadSection(QQmlApplicationEngine &engine, const QVariantMap &inputs)
 {
-    QQuickWindow *window = load(engine, "SectionDetailScreen", inputs);
-    SectionDetailScreenState *state = window ? sectionState(window) : nullptr;
+    QQuickWindow *window = load(engine, "SectionPage", inputs);
+    SectionPageState *state = window ? sectionState(window) : nullptr;
     if (!state || !QTest::qWaitFor([&] { return state->body() != Body::Loading; }))
         return nullptr;
     return window;
@@ -109,12 +109,12 @@ void scrollToEnd(QQuickWindow *window)
 
 } // namespace
 
-void TestSectionScreen::initTestCase()
+void TestSectionPageState::initTestCase()
 {
     Bootstrap::prepareApplication();
 }
 
-void TestSectionScreen::loading_data()
+void TestSectionPageState::loading_data()
 {
     QTest::addColumn<QString>("stageId");
     QTest::addColumn<QString>("sectionId");
@@ -146,7 +146,7 @@ void TestSectionScreen::loading_data()
                                 << int(Body::NoContent) << "暂无内容";
 }
 
-void TestSectionScreen::loading()
+void TestSectionPageState::loading()
 {
     QFETCH(QString, stageId);
     QFETCH(QString, sectionId);
@@ -159,7 +159,7 @@ void TestSectionScreen::loading()
     QQmlApplicationEngine engine;
     QQuickWindow *window = loadSection(engine, inputs(stageId, sectionId, sectionData));
     QVERIFY(window);
-    SectionDetailScreenState *state = sectionState(window);
+    SectionPageState *state = sectionState(window);
     QTEST(int(state->body()), "body");
     QFETCH(QString, message);
     if (!message.isEmpty())
@@ -168,7 +168,7 @@ void TestSectionScreen::loading()
         QVERIFY(state->cards()->rowCount() > 0);
 }
 
-void TestSectionScreen::stopoverIdsOpenTheStopoverLayout_data()
+void TestSectionPageState::stopoverIdsOpenTheStopoverLayout_data()
 {
     QTest::addColumn<QString>("sectionId");
     QTest::addColumn<int>("body");
@@ -179,7 +179,7 @@ void TestSectionScreen::stopoverIdsOpenTheStopoverLayout_data()
     QTest::newRow("zhu inside") << "zhu1" << int(Body::Cards);
 }
 
-void TestSectionScreen::stopoverIdsOpenTheStopoverLayout()
+void TestSectionPageState::stopoverIdsOpenTheStopoverLayout()
 {
     QFETCH(QString, sectionId);
     TestPlatform platform;
@@ -198,7 +198,7 @@ void TestSectionScreen::stopoverIdsOpenTheStopoverLayout()
     QCOMPARE(shown("progressTrack"), !stopover);
 }
 
-void TestSectionScreen::stopoverShowsParagraphsAndTablesInOneCard()
+void TestSectionPageState::stopoverShowsParagraphsAndTablesInOneCard()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
@@ -223,7 +223,7 @@ void TestSectionScreen::stopoverShowsParagraphsAndTablesInOneCard()
     QCOMPARE(text(window, "headerTitle"), QStringLiteral("zhu里"));
 }
 
-void TestSectionScreen::everyCardKindCollapsedThenExpanded()
+void TestSectionPageState::everyCardKindCollapsedThenExpanded()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
@@ -260,7 +260,7 @@ void TestSectionScreen::everyCardKindCollapsedThenExpanded()
     QVERIFY(findItems(cards.at(3), "styledText").first()->property("text").toString().startsWith(u"👣👣 过来人①："_qs));
 }
 
-void TestSectionScreen::headerWithAnEmptySubtitle()
+void TestSectionPageState::headerWithAnEmptySubtitle()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
@@ -272,7 +272,7 @@ void TestSectionScreen::headerWithAnEmptySubtitle()
     QCOMPARE(sectionState(window)->headerText(), u"题\n北京"_qs);
 }
 
-void TestSectionScreen::greekRunsAreSetInTheirFontAndCopyWhole()
+void TestSectionPageState::greekRunsAreSetInTheirFontAndCopyWhole()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
@@ -303,7 +303,7 @@ void TestSectionScreen::greekRunsAreSetInTheirFontAndCopyWhole()
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), shown);
 }
 
-void TestSectionScreen::progress_data()
+void TestSectionPageState::progress_data()
 {
     QTest::addColumn<QVariantMap>("section");
     QTest::addColumn<double>("progress");
@@ -311,7 +311,7 @@ void TestSectionScreen::progress_data()
     QTest::newRow("a section shorter than the window") << QVariantMap{{"content", kShort}} << 0.0;
 }
 
-void TestSectionScreen::progress()
+void TestSectionPageState::progress()
 {
     QFETCH(QVariantMap, section);
     QFETCH(double, progress);
@@ -334,7 +334,7 @@ void TestSectionScreen::progress()
         QCOMPARE(find(window, "sectionHeader")->height(), 56.0);
 }
 
-void TestSectionScreen::markingTwiceKeepsTheLaterTime()
+void TestSectionPageState::markingTwiceKeepsTheLaterTime()
 {
     TestPlatform platform;
     platform.preferences().setString("api_base_url", "");
@@ -352,14 +352,14 @@ void TestSectionScreen::markingTwiceKeepsTheLaterTime()
     QTRY_COMPARE(QCoro::waitFor(AccessService::localSnapshot()), (ReadingRecord{{"stage_01.1.1", later}}));
 }
 
-void TestSectionScreen::markWhileTheServerHangs_data()
+void TestSectionPageState::markWhileTheServerHangs_data()
 {
     QTest::addColumn<bool>("closeFirst");
     QTest::newRow("the page stays open: confirmed once the report gives up") << false;
     QTest::newRow("the page is closed meanwhile: the confirmation is dropped") << true;
 }
 
-void TestSectionScreen::markWhileTheServerHangs()
+void TestSectionPageState::markWhileTheServerHangs()
 {
     QFETCH(bool, closeFirst);
     TestServer server;
@@ -375,15 +375,15 @@ void TestSectionScreen::markWhileTheServerHangs()
 
     // Opened from a stage page, so that closing it leaves a page behind.
     QQmlApplicationEngine engine;
-    QQuickWindow *window = load(engine, "StageDetailScreenNew", {{"stageId", "stage_01"}, {"stage", QVariantMap()}});
+    QQuickWindow *window = load(engine, "StagePage", {{"stageId", "stage_01"}, {"stage", QVariantMap()}});
     QVERIFY(window);
     QTRY_VERIFY(find(window, "sectionCard"));
     click(window, find(window, "sectionCard"));
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("sectionDetailScreen"));
     QTRY_VERIFY(!window->findChild<QObject *>("navigation")->property("busy").toBool()); // pushed in place
     QQuickItem *page = topPage(window);
-    QPointer<SectionDetailScreenState> state = sectionState(window);
-    QSignalSpy confirmed(state.data(), &SectionDetailScreenState::markedRead);
+    QPointer<SectionPageState> state = sectionState(window);
+    QSignalSpy confirmed(state.data(), &SectionPageState::markedRead);
     scrollTo(scroller(window), find(window, "markReadButton"));
     click(window, find(window, "markReadButton"));
     QTRY_COMPARE(server.requestsTo("/api/v1/content/read").size(), 1);
@@ -401,5 +401,5 @@ void TestSectionScreen::markWhileTheServerHangs()
     }
 }
 
-QTEST_MAIN(TestSectionScreen)
-#include "tst_section_screen.moc"
+QTEST_MAIN(TestSectionPageState)
+#include "tst_section_page_state.moc"

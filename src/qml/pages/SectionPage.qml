@@ -18,9 +18,9 @@ Page {
     // A search result's card to open and the words to mark in it.
     property int focusCard: -1
     property string highlightQuery
-    readonly property SectionDetailScreenState sectionState: pageState
+    readonly property SectionPageState sectionState: pageState
 
-    SectionDetailScreenState {
+    SectionPageState {
         id: pageState
         stageId: page.stageId
         sectionId: page.sectionId
@@ -60,8 +60,8 @@ Page {
         focus: true
         sourceComponent: {
             switch (pageState.body) {
-            case SectionDetailScreenState.Cards: return cardsView
-            case SectionDetailScreenState.Stopover: return stopoverView
+            case SectionPageState.Cards: return cardsView
+            case SectionPageState.Stopover: return stopoverView
             default: return messageView
             }
         }
@@ -84,16 +84,16 @@ Page {
                 anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
                 BusyIndicator {
                     anchors.centerIn: parent
-                    running: pageState.body === SectionDetailScreenState.Loading
+                    running: pageState.body === SectionPageState.Loading
                     visible: running
                     Material.accent: "#D4A574"
                 }
                 Label {
                     objectName: "messageText"
                     anchors.centerIn: parent
-                    visible: pageState.body === SectionDetailScreenState.LoadFailed
-                             || pageState.body === SectionDetailScreenState.NoContent
-                    text: pageState.body === SectionDetailScreenState.LoadFailed ? "内容加载失败" : "暂无内容"
+                    visible: pageState.body === SectionPageState.LoadFailed
+                             || pageState.body === SectionPageState.NoContent
+                    text: pageState.body === SectionPageState.LoadFailed ? "内容加载失败" : "暂无内容"
                     color: "#757575"
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
@@ -101,7 +101,7 @@ Page {
                 ColumnLayout {
                     anchors.centerIn: parent
                     width: Math.min(parent.width - 48, 560)
-                    visible: pageState.body === SectionDetailScreenState.ParseError
+                    visible: pageState.body === SectionPageState.ParseError
                     spacing: 12
                     Icon {
                         Layout.alignment: Qt.AlignHCenter

@@ -12,9 +12,9 @@ Page {
     objectName: "stageDetailScreen"
     property string stageId
     property var stage: ({})
-    readonly property StageDetailScreenNewState stageState: pageState
+    readonly property StagePageState stageState: pageState
 
-    StageDetailScreenNewState {
+    StagePageState {
         id: pageState
         stageId: page.stageId
         stage: page.stage
@@ -31,7 +31,7 @@ Page {
     // Back from a section, the grid shows the mark just made.
     onVisibleChanged: if (visible) pageState.refreshReadMarks()
 
-    Component { id: sectionPage; SectionDetailScreen {} }
+    Component { id: sectionPage; SectionPage {} }
     function openSection(inputs) {
         Navigator.push(sectionPage, inputs)
     }

@@ -9,14 +9,14 @@ import Solvane.Ui
 Page {
     id: page
     objectName: "homePage"
-    readonly property HomePageNewState homeState: home
+    readonly property HomePageState homeState: home
     readonly property color cream: "#FDF8F3"
     readonly property color ink: "#1F1B16"
     readonly property color grey: "#9E9E9E"
 
     background: Rectangle { color: home.loading ? Theme.pageBackground : page.cream }
 
-    HomePageNewState {
+    HomePageState {
         id: home
         viewWidth: page.availableWidth
         viewHeight: page.availableHeight
@@ -35,7 +35,7 @@ Page {
             ToolTip.visible: hovered
             ToolTip.text: "搜索手册 (Ctrl+F)"
             contentItem: Icon { name: "magnify"; color: "white"; size: 24 }
-            onClicked: Navigator.push(Qt.resolvedUrl("SearchScreen.qml"), {})
+            onClicked: Navigator.push(Qt.resolvedUrl("SearchPage.qml"), {})
         }
     }
 
@@ -48,8 +48,8 @@ Page {
         home.refreshProgress()
         continueReading.refresh()
     }
-    Component { id: prefacePage; PrefaceScreen {} }
-    Component { id: conclusionPage; ConclusionScreen {} }
+    Component { id: prefacePage; PrefacePage {} }
+    Component { id: conclusionPage; ConclusionPage {} }
 
     BusyIndicator {
         anchors.centerIn: parent
@@ -197,7 +197,7 @@ Page {
                         meta: model.meta
                         colorFrom: model.colorFrom
                         colorTo: model.colorTo
-                        onClicked: Navigator.push(Qt.resolvedUrl("StageDetailScreenNew.qml"),
+                        onClicked: Navigator.push(Qt.resolvedUrl("StagePage.qml"),
                                              {stageId: model.stageId, stage: model.entry})
                     }
                 }

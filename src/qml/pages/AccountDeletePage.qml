@@ -12,7 +12,7 @@ Page {
     background: Rectangle { color: Theme.pageBackground }
     header: AppBar { title: "注销账号"; showBack: true; onBack: Navigator.pop() }
 
-    AccountDeleteState {
+    AccountDeletePageState {
         id: deletion
         onDeleted: resultDialog.open()
     }

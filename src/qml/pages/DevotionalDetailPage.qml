@@ -11,7 +11,7 @@ Page {
     objectName: "devotionalDetailScreen"
     // As made by DevotionalPageState: isSunday, title, sourceLabel, reference, verse, explanation.
     property var entry: ({})
-    readonly property DevotionalDetailScreenState detailState: detail
+    readonly property DevotionalDetailPageState detailState: detail
     readonly property color grey: Theme.dark ? Qt.rgba(1, 1, 1, 0.6) : "#757575"
     readonly property color tint: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
     // The page font's own line height, in font sizes: the verse and the explanation
@@ -25,7 +25,7 @@ Page {
         onBack: Navigator.pop()
     }
 
-    DevotionalDetailScreenState {
+    DevotionalDetailPageState {
         id: detail
         entry: page.entry
     }

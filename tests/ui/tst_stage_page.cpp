@@ -13,7 +13,7 @@
 
 using namespace PageFixture;
 
-class TestStageScreen : public QObject
+class TestStagePage : public QObject
 {
     Q_OBJECT
 
@@ -63,16 +63,16 @@ private:
     QTemporaryDir m_dir;
 };
 
-StageDetailScreenNewState *stageState(QQuickWindow *window)
+StagePageState *stageState(QQuickWindow *window)
 {
     QQuickItem *page = find(window, "stageDetailScreen");
-    return page ? page->property("stageState").value<StageDetailScreenNewState *>() : nullptr;
+    return page ? page->property("stageState").value<StagePageState *>() : nullptr;
 }
 
 QQuickWindow *loadStage(QQmlApplicationEngine &engine, const QString &stageId, const QVariantMap &entry)
 {
-    QQuickWindow *window = load(engine, "StageDetailScreenNew", {{"stageId", stageId}, {"stage", entry}});
-    StageDetailScreenNewState *state = window ? stageState(window) : nullptr;
+    QQuickWindow *window = load(engine, "StagePage", {{"stageId", stageId}, {"stage", entry}});
+    StagePageState *state = window ? stageState(window) : nullptr;
     if (!state || !QTest::qWaitFor([&] { return !state->loading(); }))
         return nullptr;
     return window;
@@ -94,12 +94,12 @@ QStringList tiles(QQuickWindow *window)
 
 } // namespace
 
-void TestStageScreen::initTestCase()
+void TestStagePage::initTestCase()
 {
     Bootstrap::prepareApplication();
 }
 
-void TestStageScreen::layout_data()
+void TestStagePage::layout_data()
 {
     QTest::addColumn<QJsonArray>("sections");
     QTest::addColumn<QVariantMap>("entry");
@@ -134,7 +134,7 @@ void TestStageScreen::layout_data()
         << kNone << kNone << "共1里" << QStringList{"1:一"} << "驻足 后";
 }
 
-void TestStageScreen::layout()
+void TestStagePage::layout()
 {
     QFETCH(QJsonArray, sections);
     QFETCH(QVariantMap, entry);
@@ -157,7 +157,7 @@ void TestStageScreen::layout()
     QVERIFY(find(window, "noticeCard")->isVisible());
 }
 
-void TestStageScreen::tileColoursFollowGridPosition()
+void TestStagePage::tileColoursFollowGridPosition()
 {
     QJsonArray sections{section("9.xingzhe", "须知")};
     for (int i = 1; i <= 9; ++i)
@@ -180,7 +180,7 @@ void TestStageScreen::tileColoursFollowGridPosition()
     QCOMPARE(shown[8]->property("colorFrom"), shown[0]->property("colorFrom"));
 }
 
-void TestStageScreen::missingStageFileKeepsTheEntryCards()
+void TestStagePage::missingStageFileKeepsTheEntryCards()
 {
     TestPlatform platform;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error loading JSON: .*"));
@@ -200,7 +200,7 @@ void TestStageScreen::missingStageFileKeepsTheEntryCards()
     QVERIFY(!find(window, "stopoverCard")->isVisible());
 }
 
-void TestStageScreen::sampleStageWithItsEntry()
+void TestStagePage::sampleStageWithItsEntry()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
@@ -219,18 +219,18 @@ void TestStageScreen::sampleStageWithItsEntry()
     QCOMPARE(text(window, "stopoverTitle"), QStringLiteral("第三程驻足：数一数手里的托付"));
 }
 
-void TestStageScreen::cardsOpenTheSectionPage_data()
+void TestStagePage::cardsOpenTheSectionPage_data()
 {
     QTest::addColumn<QString>("card");
     QTest::addColumn<QString>("sectionId");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("body");
-    QTest::newRow("a section card") << "sectionCard" << "1" << "1里 一" << int(SectionDetailScreenState::Body::Cards);
+    QTest::newRow("a section card") << "sectionCard" << "1" << "1里 一" << int(SectionPageState::Body::Cards);
     QTest::newRow("the derived stopover")
-        << "stopoverCard" << "驻足" << "驻足 安静片刻" << int(SectionDetailScreenState::Body::Stopover);
+        << "stopoverCard" << "驻足" << "驻足 安静片刻" << int(SectionPageState::Body::Stopover);
 }
 
-void TestStageScreen::cardsOpenTheSectionPage()
+void TestStagePage::cardsOpenTheSectionPage()
 {
     QFETCH(QString, card);
     StageFiles files;
@@ -246,9 +246,9 @@ void TestStageScreen::cardsOpenTheSectionPage()
     QCOMPARE(page->property("stageId").toString(), QStringLiteral("stage_92"));
     QTEST(page->property("sectionId").toString(), "sectionId");
     QTEST(page->property("title").toString(), "title");
-    auto *state = page->property("sectionState").value<SectionDetailScreenState *>();
+    auto *state = page->property("sectionState").value<SectionPageState *>();
     QTEST(int(state->body()), "body");
-    if (state->body() == SectionDetailScreenState::Body::Stopover) {
+    if (state->body() == SectionPageState::Body::Stopover) {
         // The stopover shows the text from its heading line on, that line included.
         const QVariantMap first = state->stopoverItems().value(0).toMap();
         QCOMPARE(first.value("text").toString(), u"第三程驻足｜安静片刻\n更多文字"_qs);
@@ -256,7 +256,7 @@ void TestStageScreen::cardsOpenTheSectionPage()
 }
 
 // A section marked read while its page was open shows as read on the grid at once.
-void TestStageScreen::readMarkShowsOnReturn()
+void TestStagePage::readMarkShowsOnReturn()
 {
     StageFiles files;
     files.write("stage_93", {section("1", "一"), section("2", "二")});
@@ -278,5 +278,5 @@ void TestStageScreen::readMarkShowsOnReturn()
     QVERIFY(!tiles[1]->property("read").toBool());
 }
 
-QTEST_MAIN(TestStageScreen)
-#include "tst_stage_screen.moc"
+QTEST_MAIN(TestStagePage)
+#include "tst_stage_page.moc"

@@ -12,7 +12,7 @@ Page {
     background: Rectangle { color: Theme.pageBackground }
     header: AppBar { title: "设置"; showBack: true; onBack: Navigator.pop() }
 
-    SettingsState {
+    SettingsPageState {
         id: settings
         onMessage: text => snackBar.show(text)
         onAddressEditorReady: initialText => { addressDialog.text = initialText; addressDialog.open() }
@@ -152,7 +152,7 @@ Page {
                         iconName: "shield"
                         title: "隐私政策"
                         trailing: "chevron-right"
-                        onClicked: Navigator.push(Qt.resolvedUrl("PrivacyPolicyScreen.qml"))
+                        onClicked: Navigator.push(Qt.resolvedUrl("PrivacyPolicyPage.qml"))
                     }
                     MenuSeparator { Layout.fillWidth: true; padding: 0 }
                     MenuRow {
@@ -161,7 +161,7 @@ Page {
                         iconName: "email"
                         title: "联系我们"
                         trailing: "chevron-right"
-                        onClicked: Navigator.push(Qt.resolvedUrl("ContactScreen.qml"))
+                        onClicked: Navigator.push(Qt.resolvedUrl("ContactPage.qml"))
                     }
                     MenuSeparator { Layout.fillWidth: true; padding: 0 }
                     MenuRow {
@@ -172,7 +172,7 @@ Page {
                         textColor: "#E53935"
                         title: "注销账号"
                         trailing: "chevron-right"
-                        onClicked: Navigator.push(Qt.resolvedUrl("AccountDeleteScreen.qml"))
+                        onClicked: Navigator.push(Qt.resolvedUrl("AccountDeletePage.qml"))
                     }
                 }
             }
