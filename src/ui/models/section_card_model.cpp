@@ -3,27 +3,12 @@
 #include <algorithm>
 
 SectionCardModel::SectionCardModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : CardListModel(parent)
 {
 }
 
-void SectionCardModel::setCards(QList<SectionPageCard> cards)
+QVariant SectionCardModel::cardData(const SectionPageCard &card, int role) const
 {
-    beginResetModel();
-    m_cards = std::move(cards);
-    endResetModel();
-}
-
-int SectionCardModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_cards.size());
-}
-
-QVariant SectionCardModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const SectionPageCard &card = m_cards.at(index.row());
     switch (role) {
     case IconRole: return card.icon;
     case TitleRole: return card.title;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "ui/models/card_list_model.h"
+
 #include <QColor>
-#include <QList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,7 +17,7 @@ struct SectionPageCard
 };
 
 // The section page's expandable cards, in text order.
-class SectionCardModel : public QAbstractListModel
+class SectionCardModel : public CardListModel<SectionPageCard>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -35,9 +35,6 @@ public:
 
     explicit SectionCardModel(QObject *parent = nullptr);
 
-    void setCards(QList<SectionPageCard> cards);
-    const QList<SectionPageCard> &cards() const { return m_cards; }
-
     // Which cards are open; a card out of range is left alone.
     Q_INVOKABLE void setExpanded(int row, bool expanded);
     // Opens every card, or closes every card.
@@ -46,13 +43,11 @@ public:
     void setExpandedStates(const QList<bool> &states);
     bool anyExpanded() const;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 signals:
     void expansionChanged();
 
-private:
-    QList<SectionPageCard> m_cards;
+protected:
+    QVariant cardData(const SectionPageCard &card, int role) const override;
 };

@@ -1,15 +1,8 @@
 #include "ui/models/section_grid_model.h"
 
 SectionGridModel::SectionGridModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : CardListModel(parent)
 {
-}
-
-void SectionGridModel::setCards(QList<SectionGridCard> cards)
-{
-    beginResetModel();
-    m_cards = std::move(cards);
-    endResetModel();
 }
 
 void SectionGridModel::setReadMarks(const QString &stageId, const QMap<QString, qint64> &record)
@@ -25,16 +18,8 @@ void SectionGridModel::setReadMarks(const QString &stageId, const QMap<QString, 
     }
 }
 
-int SectionGridModel::rowCount(const QModelIndex &parent) const
+QVariant SectionGridModel::cardData(const SectionGridCard &card, int role) const
 {
-    return parent.isValid() ? 0 : int(m_cards.size());
-}
-
-QVariant SectionGridModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const SectionGridCard &card = m_cards.at(index.row());
     switch (role) {
     case SectionIdRole: return card.sectionId;
     case TitleRole: return card.title;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "ui/models/card_list_model.h"
+
 #include <QColor>
-#include <QList>
 #include <QMap>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -21,7 +21,7 @@ struct SectionGridCard
 };
 
 // The stage page's section cards, in grid order.
-class SectionGridModel : public QAbstractListModel
+class SectionGridModel : public CardListModel<SectionGridCard>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -41,16 +41,12 @@ public:
 
     explicit SectionGridModel(QObject *parent = nullptr);
 
-    void setCards(QList<SectionGridCard> cards);
     // Marks the cards whose section `record` holds (keyed "stageId.sectionId", as
     // marks are stored) as read, and the others as unread; only changed cards are told.
     void setReadMarks(const QString &stageId, const QMap<QString, qint64> &record);
-    const QList<SectionGridCard> &cards() const { return m_cards; }
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-private:
-    QList<SectionGridCard> m_cards;
+protected:
+    QVariant cardData(const SectionGridCard &card, int role) const override;
 };

@@ -1,31 +1,22 @@
 #include "ui/models/stage_card_model.h"
 
 StageCardModel::StageCardModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : CardListModel(parent)
 {
 }
 
 void StageCardModel::setEntries(const QJsonArray &entries)
 {
-    beginResetModel();
-    m_cards.clear();
+    QList<StageCard> cards;
     for (const QJsonValue &entry : entries) {
         if (entry.isObject())
-            m_cards.append(StageCard::fromEntry(entry.toObject(), int(m_cards.size())));
+            cards.append(StageCard::fromEntry(entry.toObject(), int(cards.size())));
     }
-    endResetModel();
+    setCards(std::move(cards));
 }
 
-int StageCardModel::rowCount(const QModelIndex &parent) const
+QVariant StageCardModel::cardData(const StageCard &card, int role) const
 {
-    return parent.isValid() ? 0 : int(m_cards.size());
-}
-
-QVariant StageCardModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const StageCard &card = m_cards.at(index.row());
     switch (role) {
     case StageIdRole: return card.stageId;
     case NumberRole: return card.number;

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "ui/models/card_list_model.h"
 #include "ui/models/stage_card.h"
 
-#include <QAbstractListModel>
 #include <QJsonArray>
-#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 // The home page's stage cards, in the order of the content index.
-class StageCardModel : public QAbstractListModel
+class StageCardModel : public CardListModel<StageCard>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -30,12 +29,9 @@ public:
 
     // Entries that are not JSON objects are left out.
     void setEntries(const QJsonArray &entries);
-    const QList<StageCard> &cards() const { return m_cards; }
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-private:
-    QList<StageCard> m_cards;
+protected:
+    QVariant cardData(const StageCard &card, int role) const override;
 };
