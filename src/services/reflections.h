@@ -24,8 +24,9 @@ struct Reflection
 namespace Reflections {
 
 inline const QString kPrefix = QStringLiteral("journal.");
-// Far more than anyone types in a day, far below what the sync refuses.
-constexpr qsizetype kMaxTextLength = 100000;
+// Far more than anyone types in a day, and a small part of what the server takes in
+// one request (1 MB by default).
+constexpr qsizetype kMaxTextLength = 20000;
 
 QString keyOf(QDate day);
 
