@@ -458,9 +458,12 @@ def step_record(home, origin):
         app.wait_for(contains="爱惜光阴", timeout=15)
         app.click_on("加入书签", BUTTON, timeout=10)
         app.wait_for("移除书签", BUTTON, timeout=10)
+        # The header's button keeps the keys; a card takes them back into the page.
+        app.click_on("核心视角", BUTTON)
         app.scroll_to_end_for("标记这程已读完", BUTTON)
         app.click_on("标记这程已读完", BUTTON)
-        app.wait_for("已标记为读完", timeout=10)
+        # Said once the report to the (unreachable) default server has been tried.
+        app.wait_for("已标记为读完", timeout=40)
         back(app)
         app.wait_for(contains="8.2里", role=BUTTON, timeout=10)
         back(app)
@@ -492,18 +495,18 @@ def step_record(home, origin):
         calendar = app.wait_for(contains="阅读日历", role=pyatspi.ROLE_TABLE, timeout=10)
         if "第8程 · 8.2" not in name_of(calendar):
             raise StepFailed(f"the calendar's day does not name the section read: {name_of(calendar)!r}")
-        app.wait_for(contains=reflection, timeout=10)
+        app.scroll_to_end_for(contains=reflection)
         app.click_on(contains="打开书签", role=BUTTON, timeout=10)
         app.wait_for(contains="爱惜光阴", role=pyatspi.ROLE_LABEL, timeout=15)
         back(app)
+        app.scroll_to_end_for(contains="移除书签 ", role=BUTTON)
         app.click_on(contains="移除书签 ", role=BUTTON, timeout=10)
         app.wait_for(contains="暂无书签", timeout=10)
 
-        # The export: the save dialog offers a name in the home folder; Return takes it.
+        # The export: the save dialog offers a name in the home folder; 导出 takes it.
         app.click_on("设置", BUTTON)
         app.click_on("导出我的记录", BUTTON, timeout=10)
-        time.sleep(1)
-        app.key("Return")
+        app.click_on("导出", BUTTON, timeout=10)
         app.wait_for(contains="已导出", timeout=10)
         exported = [name for name in os.listdir(home) if name.startswith("我的记录-")]
         if sorted(name.rsplit(".", 1)[1] for name in exported) != ["json", "md"]:

@@ -24,6 +24,8 @@ MenuRow {
         fileMode: FileDialog.SaveFile
         defaultSuffix: "md"
         nameFilters: ["Markdown (*.md)"]
+        acceptLabel: "导出"
+        rejectLabel: "取消"
         currentFolder: exporter.suggestedFolder
         selectedFile: exporter.suggestedFile
         onAccepted: row.done(exporter.exportTo(selectedFile))
