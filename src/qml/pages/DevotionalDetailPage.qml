@@ -167,7 +167,9 @@ Page {
                     id: thoughts
                     objectName: "thoughtsField"
                     placeholderText: "记录你的感动..."
-                    text: reflection.text
+                    // Today's saved text goes in once the field is laid out (set earlier, the
+                    // wrapped text and the scroll view size each other in a loop).
+                    Component.onCompleted: Qt.callLater(() => text = reflection.text)
                     onTextChanged: reflection.text = text
                     Accessible.name: "我的心得"
                     // Tab leaves the field for the next control instead of typing a tab.
