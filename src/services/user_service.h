@@ -6,8 +6,6 @@
 class UserService
 {
 public:
-    static constexpr auto kDevotionalDaysKey = "devotional_days";
-
     // One more completed devotional; false when the new count could not be stored.
     static QCoro::Task<bool> incrementDevotionalDays();
 };
