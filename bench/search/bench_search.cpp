@@ -5,6 +5,8 @@
 
 #include "services/search_service.h"
 
+#include "services/asset_paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -26,8 +28,8 @@ QHash<QString, QString> handbook(int times)
 {
     const QJsonObject sampleIndex = QJsonDocument::fromJson(readAsset("index.json").toUtf8()).object();
     const QJsonArray sampleStages = sampleIndex.value("stages").toArray();
-    QHash<QString, QString> files{{SearchService::kPrefacePath, readAsset("preface.json")},
-                                  {SearchService::kConclusionPath, readAsset("conclusion.json")}};
+    QHash<QString, QString> files{{AssetPaths::preface(), readAsset("preface.json")},
+                                  {AssetPaths::conclusion(), readAsset("conclusion.json")}};
     QJsonArray stages;
     for (int round = 0; round < times; ++round) {
         for (qsizetype i = 0; i < sampleStages.size(); ++i) {
@@ -41,7 +43,7 @@ QHash<QString, QString> handbook(int times)
     }
     QJsonObject index = sampleIndex;
     index.insert("stages", stages);
-    files.insert(SearchService::kIndexPath, QString::fromUtf8(QJsonDocument(index).toJson()));
+    files.insert(AssetPaths::index(), QString::fromUtf8(QJsonDocument(index).toJson()));
     return files;
 }
 

@@ -1,6 +1,6 @@
 #include "app/bootstrap.h"
 
-#include "platform/platform.h"
+#include "services/settings_service.h"
 #include "ui/icon_catalog.h"
 #include "ui/solvane_app.h"
 
@@ -45,11 +45,9 @@ void prepareApplication()
                                {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif SC")});
 }
 
-bool readDarkMode(Platform &platform, std::chrono::milliseconds limit)
+bool readDarkMode(std::chrono::milliseconds limit)
 {
-    const auto stored = QCoro::waitFor(
-        platform.secureStore().read(QString::fromLatin1(SolvaneApp::kDarkModeKey), limit));
-    return SolvaneApp::isDarkText(stored);
+    return QCoro::waitFor(SettingsService::darkMode(limit)).value_or(false);
 }
 
 QUrl mainViewUrl()

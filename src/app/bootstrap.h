@@ -4,8 +4,6 @@
 #include <QUrl>
 #include <chrono>
 
-class Platform;
-
 // Start-up steps shared by the program, the screenshot tool and the view tests.
 namespace Bootstrap {
 
@@ -14,7 +12,7 @@ void prepareApplication();
 
 // The stored theme choice, waiting at most `limit`: a locked keyring must not hold up
 // the start, so an unanswered or failed read means light mode.
-bool readDarkMode(Platform &platform, std::chrono::milliseconds limit);
+bool readDarkMode(std::chrono::milliseconds limit);
 
 // The root view of the program.
 QUrl mainViewUrl();

@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
     Platform::install(platform.get());
     ReadingRecords::installMergeRule(platform->preferences());
 
-    SolvaneApp root(Bootstrap::readDarkMode(*platform, 1500ms));
+    SolvaneApp root(Bootstrap::readDarkMode(1500ms));
     SolvaneApp::setInstance(&root);
 
     QQmlApplicationEngine engine;

@@ -1,6 +1,7 @@
 #include "app/window_placement.h"
 
 #include "platform/preferences_store.h"
+#include "services/storage_keys.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -54,19 +55,19 @@ std::optional<QRect> WindowPlacement::fitted(const QRect &saved, const QList<QRe
 
 std::optional<WindowPlacement::Saved> WindowPlacement::load(const PreferencesStore &preferences)
 {
-    const auto text = preferences.string(QString::fromLatin1(kGeometryKey));
+    const auto text = preferences.string(PreferenceKeys::windowGeometry);
     const auto geometry = text ? parseGeometry(*text) : std::nullopt;
     if (!geometry)
         return std::nullopt;
-    return Saved{*geometry, preferences.boolean(QString::fromLatin1(kMaximizedKey)).value_or(false)};
+    return Saved{*geometry, preferences.boolean(PreferenceKeys::windowMaximized).value_or(false)};
 }
 
 bool WindowPlacement::store(PreferencesStore &preferences, const Saved &placement)
 {
     const QRect &g = placement.geometry;
     const QString text = QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
-    return preferences.setString(QString::fromLatin1(kGeometryKey), text)
-        && preferences.setBoolean(QString::fromLatin1(kMaximizedKey), placement.maximized);
+    return preferences.setString(PreferenceKeys::windowGeometry, text)
+        && preferences.setBoolean(PreferenceKeys::windowMaximized, placement.maximized);
 }
 
 QVariantMap WindowPlacement::initialProperties(const PreferencesStore &preferences, const QList<QRect> &screens)

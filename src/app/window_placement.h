@@ -18,9 +18,6 @@ class WindowPlacement : public QObject
     Q_OBJECT
 
 public:
-    static constexpr auto kGeometryKey = "window_geometry";    // "x,y,width,height"
-    static constexpr auto kMaximizedKey = "window_maximized";
-
     struct Saved
     {
         QRect geometry;

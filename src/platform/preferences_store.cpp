@@ -10,19 +10,6 @@ Q_LOGGING_CATEGORY(lcPreferences, "solvane.preferences")
 
 namespace {
 
-bool isStorable(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QString:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QVariant normalised(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::UInt)
@@ -31,6 +18,19 @@ QVariant normalised(const QVariant &value)
 }
 
 } // namespace
+
+bool PreferencesStore::isStorable(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false; // null, array, object
+    }
+}
 
 PreferencesStore::PreferencesStore(QString filePath)
     : m_filePath(std::move(filePath))

@@ -48,6 +48,8 @@ public:
     bool setInteger(const QString &key, qint64 value);
     bool setBoolean(const QString &key, bool value);
     bool setReal(const QString &key, double value);
+    // The four stored types: text, 64-bit integer, boolean, real.
+    static bool isStorable(const QVariant &value);
     // Accepts the four stored types only; anything else is refused.
     bool setValue(const QString &key, const QVariant &value);
     // Stores all of `values` in one write, each stamped `changedAt` (0: taken from

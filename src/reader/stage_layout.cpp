@@ -132,14 +132,6 @@ StageLayout layoutStage(const QJsonObject &stageFile, const QJsonObject &entry)
     return layout;
 }
 
-QString stageFilePath(QStringView stageId)
-{
-    QString number = stageId.toString().remove(QStringLiteral("stage_"));
-    if (number.size() < 2)
-        number = QString(2 - number.size(), u'0') + number;
-    return u"assets/data/stage_" % number % u".json";
-}
-
 std::pair<Argb, Argb> sectionCardColors(qsizetype position)
 {
     static constexpr std::array<std::pair<Argb, Argb>, 8> kColors = {{

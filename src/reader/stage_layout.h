@@ -60,10 +60,6 @@ std::optional<QString> introIn(QStringView content);
 // on: id "驻足", that title (or "驻足") and the text from that line to the end.
 std::optional<StageSection> derivedStopover(QStringView content);
 
-// "assets/data/stage_NN.json" for a stage id: "stage_" removed, the rest
-// left-padded with "0" to two characters.
-QString stageFilePath(QStringView stageId);
-
 // The gradient of the section card at a 0-based grid position.
 std::pair<Argb, Argb> sectionCardColors(qsizetype position);
 

@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 #include "services/reading_record.h"
+#include "services/settings_service.h"
+#include "services/storage_keys.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,11 +15,6 @@ Q_LOGGING_CATEGORY(lcAccess, "solvane.access")
 
 namespace {
 
-const QString kReadMapKey = QStringLiteral("read_map");
-const QString kApiBaseKey = QStringLiteral("api_base_url");
-const QString kOverrideKey = QStringLiteral("device_id_override");
-const QString kDeviceIdKey = QStringLiteral("device_id");
-const QString kTokenKey = QStringLiteral("auth_token");
 const QStringList kLoginPaths{QStringLiteral("/api/v1/auth/device-login"),
                               QStringLiteral("/api/v1/auth/dev-login")};
 const QString kReadPath = QStringLiteral("/api/v1/content/read");
@@ -45,11 +42,11 @@ bool isUsableToken(const QString &token)
 
 QCoro::Task<QString> AccessService::getDeviceId()
 {
-    const QString override = Platform::current().preferences().string(kOverrideKey).value_or(QString());
+    const QString override = Platform::current().preferences().string(PreferenceKeys::deviceIdOverride).value_or(QString());
     if (!override.isEmpty())
         co_return override;
 
-    const SecretLookup stored = co_await Platform::current().secureStore().lookup(kDeviceIdKey);
+    const SecretLookup stored = co_await Platform::current().secureStore().lookup(SecretKeys::deviceId);
     if (stored.status == SecretLookup::Status::Failed) {
         // A fresh identity now would replace the real one once the store answers again.
         qCWarning(lcAccess) << "The device identity could not be read";
@@ -59,7 +56,7 @@ QCoro::Task<QString> AccessService::getDeviceId()
         co_return stored.value;
 
     const QString created = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (!co_await Platform::current().secureStore().write(kDeviceIdKey, created)) {
+    if (!co_await Platform::current().secureStore().write(SecretKeys::deviceId, created)) {
         qCWarning(lcAccess) << "The device identity could not be stored";
         co_return QString();
     }
@@ -68,17 +65,13 @@ QCoro::Task<QString> AccessService::getDeviceId()
 
 QCoro::Task<QString> AccessService::getApiBase()
 {
-    const PreferencesStore &preferences = Platform::current().preferences();
-    if (!preferences.contains(kApiBaseKey))
-        co_return QStringLiteral(SOLVANE_DEFAULT_API_BASE);
-    // Anything but text is no address: stay offline rather than guess one.
-    co_return preferences.string(kApiBaseKey).value_or(QString());
+    co_return SettingsService::serverAddress();
 }
 
 QCoro::Task<std::optional<QString>> AccessService::ensureToken(QString base, bool force)
 {
     const QString cached =
-        (co_await Platform::current().secureStore().read(kTokenKey)).value_or(QString());
+        (co_await Platform::current().secureStore().read(SecretKeys::authToken)).value_or(QString());
     if (!cached.isEmpty() && !force)
         co_return cached;
     if (!base.isEmpty()) {
@@ -111,7 +104,7 @@ QCoro::Task<std::optional<QString>> AccessService::logIn(QString base)
             qCDebug(lcAccess).noquote() << "Device login at" << path << "gave no usable token";
             co_return std::nullopt;
         }
-        if (!co_await Platform::current().secureStore().write(kTokenKey, token.toString())) {
+        if (!co_await Platform::current().secureStore().write(SecretKeys::authToken, token.toString())) {
             qCWarning(lcAccess) << "The login token could not be stored";
             co_return std::nullopt;
         }
@@ -146,7 +139,7 @@ bool AccessService::markReadLocal(const QString &stageId, const QString &section
 {
     ReadingRecord record = readMap();
     record.insert(stageId + '.' + sectionId, Platform::current().clock().now().toMSecsSinceEpoch());
-    if (!Platform::current().preferences().setString(kReadMapKey, ReadingRecords::encode(record))) {
+    if (!Platform::current().preferences().setString(PreferenceKeys::readMap, ReadingRecords::encode(record))) {
         qCWarning(lcAccess) << "The reading mark could not be stored";
         return false;
     }
@@ -155,7 +148,7 @@ bool AccessService::markReadLocal(const QString &stageId, const QString &section
 
 ReadingRecord AccessService::readMap()
 {
-    return ReadingRecords::decode(Platform::current().preferences().value(kReadMapKey));
+    return ReadingRecords::decode(Platform::current().preferences().value(PreferenceKeys::readMap));
 }
 
 QCoro::Task<> AccessService::reportRead(QString base, QString stageId, QString sectionId)

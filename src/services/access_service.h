@@ -23,8 +23,7 @@ public:
     // could not be stored (so no login runs under a throwaway identity).
     static QCoro::Task<QString> getDeviceId();
 
-    // The server origin; the built-in default while none was ever stored; empty
-    // text means the reader chose to work offline.
+    // SettingsService::serverAddress, for callers already in a coroutine.
     static QCoro::Task<QString> getApiBase();
 
     // A login token for `base`: the cached one unless `force`, else a fresh device

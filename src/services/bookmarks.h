@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "services/storage_keys.h"
+
 class PreferencesStore;
 
 // A section the reader marked to come back to.
@@ -23,7 +25,7 @@ struct Bookmark
 // device instead of being brought back by it.
 namespace Bookmarks {
 
-inline const QString kPrefix = QStringLiteral("bookmark.");
+inline const QString kPrefix = PreferenceKeys::bookmarkPrefix + u'.';
 
 QString keyOf(const QString &stageId, const QString &sectionId);
 

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "services/storage_keys.h"
+
 class PreferencesStore;
 
 // The local days on which the reader completed the devotional, kept as a set of
@@ -11,7 +13,7 @@ class PreferencesStore;
 // day already counted, adds nothing.
 namespace CompletedDays {
 
-inline const QString kKey = QStringLiteral("devotional_completed_days");
+inline const QString kKey = PreferenceKeys::completedDays;
 
 // The stored days, oldest first; an unreadable value reads as none.
 QList<QDate> read(const PreferencesStore &store);

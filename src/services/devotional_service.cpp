@@ -1,40 +1,45 @@
 #include "services/devotional_service.h"
 
 #include "platform/platform.h"
+#include "services/asset_paths.h"
+#include "services/storage_keys.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <array>
 
 Q_LOGGING_CATEGORY(lcDevotional, "solvane.devotional")
 
 namespace {
 
-struct SundayItem
+// The Sunday texts: the program's own words, not the handbook's, so compiled in.
+struct SundayTexts
 {
-    const char16_t *ref;
-    const char16_t *text;
-    const char16_t *note;
+    QString title;
+    QString source;
+    QList<DevotionalEntry> items; // ref, text and note of each
 };
 
-constexpr std::array<SundayItem, DevotionalService::kSundayItemCount> kSundayItems{{
-    {u"希伯来书 10:25", u"你们不可停止聚会，好像那些停止惯了的人，倒要彼此劝勉；既知道那日子临近，就更当如此。",
-     u"今天，去线下与肢体见面吧。信仰不是独行者的路，聚会是身体的需要。"},
-    {u"马太福音 18:20", u"因为无论在哪里，有两三个人奉我的名聚会，那里就有我在他们中间。",
-     u"周日，找两三个人，奉主的名相聚——祂应许在那里等你。"},
-    {u"诗篇 133:1", u"看哪，弟兄和睦同居，是何等的善，何等的美！",
-     u"今天别只对着屏幕亮光，去真实的团契里，尝尝弟兄和睦同居的善与美。"},
-    {u"使徒行传 2:46", u"他们天天同心合意恒切地在殿里，且在家中擘饼，存着欢喜、诚实的心用饭。",
-     u"初代教会没有线上聚会——他们面对面。今天，去见你的肢体。"},
-    {u"箴言 27:17", u"铁磨铁，磨出刃来；朋友相感，也是如此。",
-     u"一个人磨不出刃。今天去见一位能磨你的朋友，也让他被你磨。"},
-    {u"教导书 4:9-10",
-     u"两个人总比一个人好，因为二人劳碌同得美好的果效。若是跌倒，这人可以扶起他的同伴；若是孤身跌倒，没有别人扶起他来，这人就有祸了。",
-     u"周日，去教会，去小组——有人跌倒时，你在场。"},
-    {u"周日寄语", u"安息日，是神设立的礼物。放下工作，走进会众，去见那位活的主，也见祂的百姓。",
-     u"今天不读亮光经文——去线下聚会，让神透过祂的百姓对你说话。"},
-}};
+const SundayTexts &sundayTexts()
+{
+    static const SundayTexts texts = [] {
+        QFile file(QStringLiteral(":/services/sunday_texts.json"));
+        const QJsonObject object =
+            file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+        SundayTexts read{object.value(QLatin1StringView("title")).toString(),
+                         object.value(QLatin1StringView("source")).toString(), {}};
+        for (const QJsonValue &value : object.value(QLatin1StringView("items")).toArray()) {
+            DevotionalEntry item;
+            item.ref = value[QLatin1StringView("ref")].toString();
+            item.text = value[QLatin1StringView("text")].toString();
+            item.note = value[QLatin1StringView("note")].toString();
+            read.items.append(item);
+        }
+        return read;
+    }();
+    return texts;
+}
 
 // Kept for the run from the first successful load.
 std::optional<QList<LampEntry>> g_lamps;
@@ -47,19 +52,19 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
-bool readObject(const char *path, QJsonObject *object, QString *error)
+bool readObject(const QString &path, QJsonObject *object, QString *error)
 {
-    const AssetSource::Text asset = Platform::current().assets().load(QString::fromLatin1(path));
+    const AssetSource::Text asset = Platform::current().assets().load(path);
     if (!asset.ok)
         return fail(error, asset.error);
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(asset.text.toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return fail(error, QStringLiteral("%1: %2 at offset %3")
-                               .arg(QLatin1String(path), parseError.errorString())
+                               .arg(path, parseError.errorString())
                                .arg(parseError.offset));
     if (!document.isObject())
-        return fail(error, QStringLiteral("%1: top level is not an object").arg(QLatin1String(path)));
+        return fail(error, QStringLiteral("%1: top level is not an object").arg(path));
     *object = document.object();
     return true;
 }
@@ -86,8 +91,8 @@ QCoro::Task<DevotionalService::Today> DevotionalService::today()
     if (lamps->isEmpty())
         co_return Today{fallbackEntry(), {}};
 
-    const LampEntry lamp = lamps->at(advanceDailyIndex(QLatin1String(kPointerKey),
-                                                QLatin1String(kDateKey), int(lamps->size()), now));
+    const LampEntry lamp = lamps->at(advanceDailyIndex(PreferenceKeys::devotionalIndex,
+                                                PreferenceKeys::devotionalDate, int(lamps->size()), now));
     const std::optional<StageIndex> stages = loadStages(&error);
     if (!stages) {
         qCWarning(lcDevotional).noquote() << "Error loading the stages: " + error;
@@ -102,16 +107,14 @@ QCoro::Task<DevotionalService::Today> DevotionalService::today()
 
 DevotionalEntry DevotionalService::sundayEntry(const QDateTime &now)
 {
-    const SundayItem &item = kSundayItems.at(advanceDailyIndex(QLatin1String(kSundayPointerKey),
-                                                        QLatin1String(kSundayDateKey),
-                                                        kSundayItemCount, now));
-    DevotionalEntry entry;
+    const SundayTexts &texts = sundayTexts();
+    if (texts.items.isEmpty())
+        return fallbackEntry();
+    DevotionalEntry entry = texts.items.at(advanceDailyIndex(PreferenceKeys::sundayIndex, PreferenceKeys::sundayDate,
+                                                             int(texts.items.size()), now));
     entry.isSunday = true;
-    entry.ref = QString::fromUtf16(item.ref);
-    entry.text = QString::fromUtf16(item.text);
-    entry.note = QString::fromUtf16(item.note);
-    entry.sourceLabel = QStringLiteral("周日 · 去线下见面");
-    entry.title = QStringLiteral("周日：去线下，见肢体");
+    entry.sourceLabel = texts.source;
+    entry.title = texts.title;
     return entry;
 }
 
@@ -165,17 +168,17 @@ std::optional<QList<LampEntry>> DevotionalService::loadLamps(QString *error)
     if (g_lamps)
         return g_lamps;
     QJsonObject index;
-    if (!readObject(kLampsPath, &index, error))
+    if (!readObject(AssetPaths::lamps(), &index, error))
         return std::nullopt;
     const QJsonValue lampsValue = index.value(QLatin1String("lamps"));
     if (!lampsValue.isArray() && !lampsValue.isNull() && !lampsValue.isUndefined()) {
-        fail(error, QStringLiteral("%1: \"lamps\" is not an array").arg(QLatin1String(kLampsPath)));
+        fail(error, QStringLiteral("%1: \"lamps\" is not an array").arg(AssetPaths::lamps()));
         return std::nullopt;
     }
     QList<LampEntry> lamps;
     const QJsonArray array = lampsValue.toArray();
     for (qsizetype i = 0; i < array.size(); ++i) {
-        const QString where = QStringLiteral("%1: lamp %2").arg(QLatin1String(kLampsPath)).arg(i);
+        const QString where = QStringLiteral("%1: lamp %2").arg(AssetPaths::lamps()).arg(i);
         if (!array.at(i).isObject()) {
             fail(error, where + QStringLiteral(" is not an object"));
             return std::nullopt;
@@ -197,17 +200,17 @@ std::optional<StageIndex> DevotionalService::loadStages(QString *error)
     if (g_stages)
         return g_stages;
     QJsonObject index;
-    if (!readObject(kStagesPath, &index, error))
+    if (!readObject(AssetPaths::stagesIndex(), &index, error))
         return std::nullopt;
     const QJsonValue stagesValue = index.value(QLatin1String("stages"));
     if (!stagesValue.isObject() && !stagesValue.isNull() && !stagesValue.isUndefined()) {
-        fail(error, QStringLiteral("%1: \"stages\" is not an object").arg(QLatin1String(kStagesPath)));
+        fail(error, QStringLiteral("%1: \"stages\" is not an object").arg(AssetPaths::stagesIndex()));
         return std::nullopt;
     }
     StageIndex stages;
     const QJsonObject members = stagesValue.toObject();
     for (auto it = members.begin(); it != members.end(); ++it) {
-        const QString where = QStringLiteral("%1: stage \"%2\"").arg(QLatin1String(kStagesPath), it.key());
+        const QString where = QStringLiteral("%1: stage \"%2\"").arg(AssetPaths::stagesIndex(), it.key());
         const QJsonValue value = it.value();
         if (!value.isObject() && !value.isNull()) {
             fail(error, where + QStringLiteral(" is not an object"));

@@ -21,14 +21,6 @@ using StageIndex = QHash<QString, QJsonObject>;
 class DevotionalService
 {
 public:
-    static constexpr auto kLampsPath = "assets/data/lamps_index.json";
-    static constexpr auto kStagesPath = "assets/data/stages_index.json";
-    static constexpr auto kPointerKey = "devotional_ptr";
-    static constexpr auto kDateKey = "devotional_date";
-    static constexpr auto kSundayPointerKey = "devotional_sun_ptr";
-    static constexpr auto kSundayDateKey = "devotional_sun_date";
-    static constexpr int kSundayItemCount = 7;
-
     struct Today
     {
         std::optional<DevotionalEntry> entry;

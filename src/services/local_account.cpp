@@ -1,6 +1,7 @@
 #include "services/local_account.h"
 
 #include "platform/platform.h"
+#include "services/storage_keys.h"
 
 namespace LocalAccount {
 
@@ -8,7 +9,7 @@ QCoro::Task<bool> clear()
 {
     Platform &platform = Platform::current();
     const bool cleared = platform.preferences().clear();
-    const bool removed = co_await platform.secureStore().remove(QStringLiteral("auth_token"));
+    const bool removed = co_await platform.secureStore().remove(SecretKeys::authToken);
     co_return cleared && removed;
 }
 

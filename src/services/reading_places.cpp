@@ -1,6 +1,7 @@
 #include "services/reading_places.h"
 
 #include "platform/platform.h"
+#include "services/storage_keys.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -50,7 +51,10 @@ void ReadingPlaces::remember(const QString &stageId, const QString &sectionId, c
 
 std::optional<ReadingPlaces::LastSection> ReadingPlaces::lastSection()
 {
-    const std::optional<QString> stored = Platform::current().preferences().string(QLatin1String(kLastSectionKey));
+    // A page closed as the program ends may outlive the platform.
+    if (!Platform::isInstalled())
+        return std::nullopt;
+    const std::optional<QString> stored = Platform::current().preferences().string(PreferenceKeys::lastSection);
     if (!stored)
         return std::nullopt;
     const QJsonObject object = QJsonDocument::fromJson(stored->toUtf8()).object();
@@ -69,8 +73,10 @@ bool ReadingPlaces::setLastSection(const LastSection &last)
                              {"sectionId", last.sectionId},
                              {"label", last.label},
                              {"offset", last.offset}};
+    if (!Platform::isInstalled())
+        return false;
     const QString text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    return Platform::current().preferences().setString(QLatin1String(kLastSectionKey), text);
+    return Platform::current().preferences().setString(PreferenceKeys::lastSection, text);
 }
 
 void ReadingPlaces::forgetRun()

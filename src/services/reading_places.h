@@ -11,8 +11,6 @@
 class ReadingPlaces
 {
 public:
-    static constexpr auto kLastSectionKey = "reading_last_section";
-
     struct Place
     {
         double offset = 0;

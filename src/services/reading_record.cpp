@@ -1,6 +1,7 @@
 #include "services/reading_record.h"
 
 #include "platform/preferences_store.h"
+#include "services/storage_keys.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -91,7 +92,7 @@ ReadingRecord plausibleMarks(const QString &text)
 
 void installMergeRule(PreferencesStore &store)
 {
-    store.setMergeRule(kKey, [](const QVariant &inFile, const QVariant &ours) -> QVariant {
+    store.setMergeRule(PreferenceKeys::readMap, [](const QVariant &inFile, const QVariant &ours) -> QVariant {
         return encode(merged(decode(ours), decode(inFile)));
     });
 }

@@ -10,10 +10,8 @@ class PreferencesStore;
 // milliseconds since the Unix epoch.
 using ReadingRecord = QMap<QString, qint64>;
 
-// The reading record as it is stored: one JSON object text under "read_map".
+// The reading record as it is stored: one JSON object text under PreferenceKeys::readMap.
 namespace ReadingRecords {
-
-inline const QString kKey = QStringLiteral("read_map");
 
 // The reading rule: anything unreadable (not text, not JSON, not an object, a
 // member that is not a number) is an empty record, never an error.

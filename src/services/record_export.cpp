@@ -3,6 +3,7 @@
 #include "platform/preferences_store.h"
 #include "services/completed_days.h"
 #include "services/section_label.h"
+#include "services/storage_keys.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kPrayersKey = u"prayer_list"_s;
+const QString kPrayersKey = PreferenceKeys::prayerList;
 const QStringList kPrayerFields{u"title"_s, u"content"_s, u"category"_s, u"status"_s, u"date"_s};
 
 // Local time with its offset, so the file says when it was for the reader.
@@ -80,7 +81,7 @@ namespace RecordExport {
 RecordSnapshot collect(const PreferencesStore &store, const QDateTime &now)
 {
     return {now,
-            ReadingRecords::decode(store.value(ReadingRecords::kKey)),
+            ReadingRecords::decode(store.value(PreferenceKeys::readMap)),
             Bookmarks::list(store),
             Reflections::list(store),
             storedPrayers(store),

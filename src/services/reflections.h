@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "services/storage_keys.h"
+
 class PreferencesStore;
 
 // What the reader wrote under a day's devotional.
@@ -23,7 +25,7 @@ struct Reflection
 // text keeps the key with no text, so the emptying reaches the other devices too.
 namespace Reflections {
 
-inline const QString kPrefix = QStringLiteral("journal.");
+inline const QString kPrefix = PreferenceKeys::journalPrefix + u'.';
 // Far more than anyone types in a day, and a small part of what the server takes in
 // one request (1 MB by default).
 constexpr qsizetype kMaxTextLength = 20000;

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "reader/search_documents.h"
 #include "reader/stage_layout.h"
+#include "services/asset_paths.h"
 
 #include <QCoro/QCoroFuture>
 #include <QElapsedTimer>
@@ -56,26 +57,26 @@ QHash<QString, QString> SearchService::readHandbook()
         else
             qCWarning(lcSearch).noquote() << "Not searchable:" << text.error;
     };
-    read(QLatin1String(kIndexPath));
-    for (const QJsonObject &entry : stageEntries(objectOf(files, QLatin1String(kIndexPath))))
-        read(reader::stageFilePath(entry.value(QLatin1String("id")).toString()));
-    read(QLatin1String(kPrefacePath));
-    read(QLatin1String(kConclusionPath));
+    read(AssetPaths::index());
+    for (const QJsonObject &entry : stageEntries(objectOf(files, AssetPaths::index())))
+        read(AssetPaths::stageFile(entry.value(QLatin1String("id")).toString()));
+    read(AssetPaths::preface());
+    read(AssetPaths::conclusion());
     return files;
 }
 
 reader::SearchIndex SearchService::buildIndex(const QHash<QString, QString> &files)
 {
     reader::SearchIndex index;
-    const QJsonObject preface = objectOf(files, QLatin1String(kPrefacePath));
+    const QJsonObject preface = objectOf(files, AssetPaths::preface());
     if (!preface.isEmpty())
         index.add(reader::prefaceDocument(preface));
-    for (const QJsonObject &entry : stageEntries(objectOf(files, QLatin1String(kIndexPath)))) {
-        const QString path = reader::stageFilePath(entry.value(QLatin1String("id")).toString());
+    for (const QJsonObject &entry : stageEntries(objectOf(files, AssetPaths::index()))) {
+        const QString path = AssetPaths::stageFile(entry.value(QLatin1String("id")).toString());
         for (reader::SearchDocument &document : reader::stageDocuments(objectOf(files, path), entry))
             index.add(std::move(document));
     }
-    const QJsonObject conclusion = objectOf(files, QLatin1String(kConclusionPath));
+    const QJsonObject conclusion = objectOf(files, AssetPaths::conclusion());
     if (!conclusion.isEmpty())
         index.add(reader::conclusionDocument(conclusion));
     return index;

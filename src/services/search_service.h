@@ -26,8 +26,4 @@ public:
     // The index over those texts (JSON parsing included); a file that cannot be
     // read as a JSON object adds nothing.
     static reader::SearchIndex buildIndex(const QHash<QString, QString> &files);
-
-    static constexpr auto kIndexPath = "assets/data/index.json";
-    static constexpr auto kPrefacePath = "assets/data/preface.json";
-    static constexpr auto kConclusionPath = "assets/data/conclusion.json";
 };

@@ -1,8 +1,10 @@
 #include "services/sync_service.h"
 
+#include "platform/http.h"
 #include "platform/platform.h"
 #include "services/access_service.h"
 #include "services/reading_record.h"
+#include "services/storage_keys.h"
 #include "services/typed_json.h"
 
 #include <QJsonDocument>
@@ -15,10 +17,6 @@ Q_LOGGING_CATEGORY(lcSync, "solvane.sync")
 
 namespace {
 
-const QString kApiBaseKey = QStringLiteral("api_base_url");
-const QString kTokenKey = QStringLiteral("auth_token");
-const QString kDeviceIdKey = QStringLiteral("device_id");
-const QString kLastSyncKey = QStringLiteral("last_sync_time");
 const QString kMergePath = QStringLiteral("/api/v1/sync/merge");
 const QString kPushPath = QStringLiteral("/api/v1/sync/push");
 const QString kPullPath = QStringLiteral("/api/v1/sync/pull");
@@ -48,19 +46,6 @@ QString uriComponent(const QString &text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text, "!*'()"));
 }
 
-bool isStorable(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QString:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false; // null, array, object
-    }
-}
-
 bool sameTyped(const QVariant &a, const QVariant &b)
 {
     return a.typeId() == b.typeId() && a == b;
@@ -77,6 +62,14 @@ QList<QJsonArray> inBatches(const QJsonArray &entries, int size)
     return batches;
 }
 
+HttpHeaders authorized(const QString &token, bool jsonBody)
+{
+    HttpHeaders headers{{"Authorization", "Bearer " + token.toUtf8()}};
+    if (jsonBody)
+        headers.prepend({QByteArray("Content-Type"), QByteArray("application/json")});
+    return headers;
+}
+
 qint64 nowMs()
 {
     return Platform::current().clock().now().toMSecsSinceEpoch();
@@ -84,14 +77,18 @@ qint64 nowMs()
 
 } // namespace
 
-const QStringList SyncService::kSyncedPrefixes{QStringLiteral("read_map"), QStringLiteral("bookmark"),
-                                               QStringLiteral("settings"), QStringLiteral("journal")};
-const QString SyncService::kLastSuccessKey = QStringLiteral("sync_last_success");
+const QStringList SyncService::kSyncedPrefixes{PreferenceKeys::readMap, PreferenceKeys::bookmarkPrefix,
+                                               PreferenceKeys::settingsPrefix, PreferenceKeys::journalPrefix};
 
 SyncService &SyncService::instance()
 {
     static SyncService service;
     return service;
+}
+
+std::optional<qint64> SyncService::lastSuccess()
+{
+    return Platform::current().preferences().integer(PreferenceKeys::syncLastSuccess);
 }
 
 bool SyncService::isSynced(const QString &key)
@@ -103,14 +100,14 @@ bool SyncService::isSynced(const QString &key)
 QCoro::Task<> SyncService::init()
 {
     const PreferencesStore &preferences = Platform::current().preferences();
-    m_baseUrl = preferences.string(kApiBaseKey).value_or(QString());
-    m_deviceId = preferences.string(kDeviceIdKey).value_or(QString());
-    m_lastSyncTime = preferences.string(kLastSyncKey).value_or(QString());
-    m_token = (co_await Platform::current().secureStore().read(kTokenKey)).value_or(QString());
+    m_baseUrl = preferences.string(PreferenceKeys::apiBaseUrl).value_or(QString());
+    m_firstSyncStamp = preferences.string(PreferenceKeys::firstSyncStamp).value_or(QString());
+    m_lastSyncTime = preferences.string(PreferenceKeys::lastSyncTime).value_or(QString());
+    m_token = (co_await Platform::current().secureStore().read(SecretKeys::authToken)).value_or(QString());
 
-    if (m_deviceId.isEmpty()) {
-        m_deviceId = QString::number(nowMs());
-        if (!Platform::current().preferences().setString(kDeviceIdKey, m_deviceId))
+    if (m_firstSyncStamp.isEmpty()) {
+        m_firstSyncStamp = QString::number(nowMs());
+        if (!Platform::current().preferences().setString(PreferenceKeys::firstSyncStamp, m_firstSyncStamp))
             qCWarning(lcSync) << "The sync device id could not be stored";
     }
 }
@@ -182,9 +179,9 @@ QCoro::Task<HttpResponse> SyncService::send(QUrl url, std::optional<QByteArray> 
     while (true) {
         HttpResponse response;
         if (body)
-            response = co_await Platform::current().http().post(url, headers(true), *body, {kRequestLimit, kMaxReplyBytes});
+            response = co_await Platform::current().http().post(url, authorized(m_token, true), *body, {kRequestLimit, kMaxReplyBytes});
         else
-            response = co_await Platform::current().http().get(url, headers(false), {kRequestLimit, kMaxReplyBytes});
+            response = co_await Platform::current().http().get(url, authorized(m_token, false), {kRequestLimit, kMaxReplyBytes});
         // An expired token: one fresh login for the whole operation, then the same request again.
         if (response.status != 401 || std::exchange(m_loggedInAgain, true))
             co_return response;
@@ -214,16 +211,8 @@ QJsonArray SyncService::collectEntries()
 
 QByteArray SyncService::entriesBody(const QJsonArray &entries) const
 {
-    return QJsonDocument(QJsonObject{{"device_id", m_deviceId}, {"entries", entries}})
+    return QJsonDocument(QJsonObject{{"device_id", m_firstSyncStamp}, {"entries", entries}})
         .toJson(QJsonDocument::Compact);
-}
-
-HttpHeaders SyncService::headers(bool jsonBody) const
-{
-    HttpHeaders headers{{"Authorization", "Bearer " + m_token.toUtf8()}};
-    if (jsonBody)
-        headers.prepend({QByteArray("Content-Type"), QByteArray("application/json")});
-    return headers;
 }
 
 QString SyncService::pullUrl() const
@@ -237,13 +226,13 @@ QString SyncService::pullUrl() const
 std::optional<QVariant> SyncService::receivedValue(const QString &key, const QVariant &value,
                                                    const QVariant &current) const
 {
-    if (!isStorable(value))
+    if (!PreferencesStore::isStorable(value))
         return std::nullopt;
     if (value.typeId() == QMetaType::QString && value.toString().size() > kMaxValueBytes) {
         qCWarning(lcSync).noquote() << "Ignoring received" << key << "of" << value.toString().size() << "characters";
         return std::nullopt;
     }
-    if (key == ReadingRecords::kKey) {
+    if (key == PreferenceKeys::readMap) {
         // Mark by mark: a mark made here meanwhile, or one the server has not seen yet, stays.
         if (value.typeId() != QMetaType::QString)
             return std::nullopt;
@@ -305,8 +294,8 @@ QString SyncService::applyReply(const QByteArray &body, QJsonObject *decoded)
         error = QStringLiteral("\"server_time\" is missing or not text");
     if (error.isEmpty()) {
         m_lastSyncTime = serverTime.toString();
-        changes.insert(kLastSyncKey, m_lastSyncTime);
-        changes.insert(kLastSuccessKey, nowMs());
+        changes.insert(PreferenceKeys::lastSyncTime, m_lastSyncTime);
+        changes.insert(PreferenceKeys::syncLastSuccess, nowMs());
     }
     // Entries taken before an error stay taken, as they would one by one.
     if (!changes.isEmpty() && !preferences.setValues(changes, 0))

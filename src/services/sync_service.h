@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/http.h"
-
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QJsonArray>
@@ -11,6 +9,8 @@
 #include <QVariant>
 #include <chrono>
 #include <optional>
+
+struct HttpResponse;
 
 // How a sync operation ended.
 struct SyncOutcome
@@ -40,13 +40,11 @@ public:
     static constexpr qint64 kMaxValueBytes = 1024 * 1024;
     // Only keys under these prefixes travel, in either direction.
     static const QStringList kSyncedPrefixes;
-    // When the last sync ran to its end, in milliseconds since the epoch (not synced itself).
-    static const QString kLastSuccessKey;
 
     static SyncService &instance();
 
-    // Loads the server address, token, sync device id (made from the clock when
-    // absent) and the last server time.
+    // Loads the server address, token, first-sync stamp (made from the clock when
+    // absent; the server knows this installation by it) and the last server time.
     QCoro::Task<> init();
     // Sends every synced entry and stores what the server returns. No request (and
     // no reply) without an address or a token; a reply other than 200 changes nothing.
@@ -56,6 +54,8 @@ public:
     QCoro::Task<SyncOutcome> sync();
 
     static bool isSynced(const QString &key);
+    // When the last sync ran to its end, in milliseconds since the epoch (not synced itself).
+    static std::optional<qint64> lastSuccess();
     // After init: a server address and a token are there, so a sync sends requests.
     bool isReady() const { return !m_baseUrl.isEmpty() && !m_token.isEmpty(); }
 
@@ -64,7 +64,6 @@ private:
 
     QJsonArray collectEntries();
     QByteArray entriesBody(const QJsonArray &entries) const;
-    HttpHeaders headers(bool jsonBody) const;
     QString pullUrl() const;
     // Pushes every batch of `entries` but the last, which is returned for the caller to send.
     QCoro::Task<std::optional<QString>> pushAllButLast(QList<QJsonArray> batches);
@@ -78,7 +77,7 @@ private:
 
     QString m_baseUrl;
     QString m_token;
-    QString m_deviceId;
+    QString m_firstSyncStamp; // sent as the sync's "device_id"
     QString m_lastSyncTime;
     qint64 m_collectedAt = 0; // when this operation read the entries it sent
     bool m_loggedInAgain = false;

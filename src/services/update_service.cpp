@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 #include "services/access_service.h"
 #include "services/archive_check.h"
+#include "services/settings_service.h"
+#include "services/storage_keys.h"
 #include "services/update_reply.h"
 #include "services/updater_launch.h"
 
@@ -21,12 +23,6 @@
 Q_LOGGING_CATEGORY(lcUpdate, "solvane.update")
 
 namespace {
-
-const QString kFrequencyKey = QStringLiteral("update_frequency");
-const QString kLastCheckKey = QStringLiteral("update_last_check_ts");
-const QString kOnlyWifiKey = QStringLiteral("update_only_wifi");
-const QString kAutoInstallKey = QStringLiteral("update_auto_install");
-const QString kApiBaseKey = QStringLiteral("api_base_url");
 
 const QString kNoUrl = QStringLiteral("下载地址为空");
 const QString kDownloadFailed = QStringLiteral("下载失败，请检查网络后重试");
@@ -92,7 +88,7 @@ QCoro::Task<UpdateInfo> UpdateService::checkForUpdate(bool force)
     const QString base = co_await AccessService::getApiBase();
     if (base.isEmpty() || !shouldCheck(force))
         co_return UpdateInfo::none();
-    preferences().setInteger(kLastCheckKey, nowMs());
+    preferences().setInteger(PreferenceKeys::updateLastCheck, nowMs());
 
     const QString deviceId = co_await AccessService::getDeviceId();
     if (deviceId.isEmpty())
@@ -124,7 +120,7 @@ QCoro::Task<UpdateInfo> UpdateService::checkForUpdate(bool force)
     const QString movedTo = reply->serverApiBase().value_or(QString());
     if (!movedTo.isEmpty() && movedTo != base) {
         if (isWebUrl(QUrl(movedTo)))
-            preferences().setString(kApiBaseKey, movedTo);
+            SettingsService::setServerAddress(movedTo);
         else
             qCWarning(lcUpdate) << "Update check: ignored a move to a non-web address";
     }
@@ -144,7 +140,7 @@ bool UpdateService::shouldCheck(bool force)
     if (force)
         return true;
     const QString frequency = getFrequency();
-    const qint64 elapsed = nowMs() - preferences().integer(kLastCheckKey).value_or(0);
+    const qint64 elapsed = nowMs() - preferences().integer(PreferenceKeys::updateLastCheck).value_or(0);
     if (frequency == QLatin1String("immediate"))
         return true;
     if (frequency == QLatin1String("weekly"))
@@ -169,32 +165,32 @@ std::optional<QString> UpdateService::absoluteUrl(const std::optional<QString> &
 
 QString UpdateService::getFrequency()
 {
-    return preferences().string(kFrequencyKey).value_or(QStringLiteral("daily"));
+    return preferences().string(PreferenceKeys::updateFrequency).value_or(QStringLiteral("daily"));
 }
 
 bool UpdateService::setFrequency(const QString &frequency)
 {
-    return preferences().setString(kFrequencyKey, frequency);
+    return preferences().setString(PreferenceKeys::updateFrequency, frequency);
 }
 
 bool UpdateService::getOnlyWifi()
 {
-    return preferences().boolean(kOnlyWifiKey).value_or(true);
+    return preferences().boolean(PreferenceKeys::updateOnlyWifi).value_or(true);
 }
 
 bool UpdateService::setOnlyWifi(bool onlyWifi)
 {
-    return preferences().setBoolean(kOnlyWifiKey, onlyWifi);
+    return preferences().setBoolean(PreferenceKeys::updateOnlyWifi, onlyWifi);
 }
 
 bool UpdateService::getAutoInstall()
 {
-    return preferences().boolean(kAutoInstallKey).value_or(false);
+    return preferences().boolean(PreferenceKeys::updateAutoInstall).value_or(false);
 }
 
 bool UpdateService::setAutoInstall(bool autoInstall)
 {
-    return preferences().setBoolean(kAutoInstallKey, autoInstall);
+    return preferences().setBoolean(PreferenceKeys::updateAutoInstall, autoInstall);
 }
 
 QCoro::Task<UpdateService::Outcome> UpdateService::performUpdate(UpdateInfo info, Progress onProgress,

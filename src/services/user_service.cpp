@@ -2,12 +2,13 @@
 
 #include "platform/platform.h"
 #include "services/completed_days.h"
+#include "services/storage_keys.h"
 
 QCoro::Task<bool> UserService::incrementDevotionalDays()
 {
     Platform &platform = Platform::current();
     PreferencesStore &preferences = platform.preferences();
-    const QString key = QLatin1String(kDevotionalDaysKey);
+    const QString key = PreferenceKeys::devotionalDays;
     const QDateTime now = platform.clock().now();
     // The press count and the day go in one write: neither is ever stored without the other.
     const QHash<QString, QVariant> values{

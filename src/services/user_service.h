@@ -6,8 +6,6 @@
 class UserService
 {
 public:
-    static constexpr auto kDevotionalDaysKey = "devotional_days";
-
     // One more completed devotional: the press count goes up and today joins the
     // completed days. False when that could not be stored.
     static QCoro::Task<bool> incrementDevotionalDays();

@@ -1,10 +1,6 @@
 #include "ui/asset_urls.h"
 
-#include "platform/platform.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcAssetUrls, "solvane.assets")
+#include "services/content_service.h"
 
 AssetUrls::AssetUrls(QObject *parent)
     : QObject(parent)
@@ -13,8 +9,5 @@ AssetUrls::AssetUrls(QObject *parent)
 
 QUrl AssetUrls::url(const QString &relativePath) const
 {
-    const QUrl found = Platform::current().assets().url(relativePath);
-    if (found.isEmpty())
-        qCWarning(lcAssetUrls) << "Image asset not found:" << relativePath;
-    return found;
+    return ContentService::assetUrl(relativePath);
 }

@@ -1,6 +1,6 @@
 #include "ui/solvane_app.h"
 
-#include "platform/platform.h"
+#include "services/settings_service.h"
 
 #include <QQmlEngine>
 
@@ -32,16 +32,9 @@ SolvaneApp *SolvaneApp::create(QQmlEngine *, QJSEngine *)
     return g_instance;
 }
 
-bool SolvaneApp::isDarkText(const std::optional<QString> &stored)
-{
-    return stored && *stored == QLatin1String("true");
-}
-
 QCoro::Task<bool> SolvaneApp::setDarkMode(bool dark)
 {
-    const bool written = co_await Platform::current().secureStore().write(
-        QString::fromLatin1(kDarkModeKey), dark ? QStringLiteral("true") : QStringLiteral("false"));
-    if (!written)
+    if (!co_await SettingsService::setDarkMode(dark))
         co_return false;
     m_darkMode = dark;
     emit darkModeChanged();

@@ -19,8 +19,6 @@ class SolvaneApp : public QObject
     Q_PROPERTY(QString title READ title CONSTANT)
 
 public:
-    static constexpr auto kDarkModeKey = "dark_mode";
-
     explicit SolvaneApp(bool initialDarkMode, QObject *parent = nullptr);
 
     // The instance main() made; QML gets this one.
@@ -28,13 +26,10 @@ public:
     static void setInstance(SolvaneApp *app);
     static SolvaneApp *create(QQmlEngine *, QJSEngine *);
 
-    // Only the exact stored text "true" means dark.
-    static bool isDarkText(const std::optional<QString> &stored);
-
     bool isDarkMode() const { return m_darkMode; }
     QString title() const { return QStringLiteral("Solvane"); }
 
-    // Stores the choice first; the theme switches only when the write succeeded.
+    // Stores the choice (one write) first; the theme switches only when the write succeeded.
     QCoro::Task<bool> setDarkMode(bool dark);
     Q_INVOKABLE QCoro::QmlTask toggleDarkMode(bool dark);
 

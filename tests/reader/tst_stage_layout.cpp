@@ -51,8 +51,6 @@ private slots:
     void derivedStopover_data();
     void derivedStopover();
     void derivedStopoverOnlyWithoutObject();
-    void filePath_data();
-    void filePath();
     void cardColours();
 };
 
@@ -197,25 +195,6 @@ void TestStageLayout::derivedStopoverOnlyWithoutObject()
     const StageLayout object = layoutStage(stageOf({section(u"1.1"_qs, u"甲"_qs, last), section(u"zhu"_qs, u"停"_qs)}));
     QVERIFY(!object.stopoverDerived);
     QCOMPARE(object.stopover->id, u"zhu"_qs);
-}
-
-void TestStageLayout::filePath_data()
-{
-    QTest::addColumn<QString>("stageId");
-    QTest::addColumn<QString>("path");
-    QTest::newRow("stage_07") << u"stage_07"_qs << u"assets/data/stage_07.json"_qs;
-    QTest::newRow("3") << u"3"_qs << u"assets/data/stage_03.json"_qs;
-    QTest::newRow("03 (entry without id)") << u"03"_qs << u"assets/data/stage_03.json"_qs;
-    QTest::newRow("stage_3") << u"stage_3"_qs << u"assets/data/stage_03.json"_qs;
-    QTest::newRow("every stage_ removed") << u"stage_stage_12"_qs << u"assets/data/stage_12.json"_qs;
-    QTest::newRow("empty") << QString() << u"assets/data/stage_00.json"_qs;
-}
-
-void TestStageLayout::filePath()
-{
-    QFETCH(QString, stageId);
-    QFETCH(QString, path);
-    QCOMPARE(stageFilePath(stageId), path);
 }
 
 void TestStageLayout::cardColours()

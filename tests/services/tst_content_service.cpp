@@ -1,3 +1,4 @@
+#include "services/asset_paths.h"
 #include "services/content_service.h"
 #include "test_platform.h"
 
@@ -15,10 +16,15 @@ private slots:
     void loadsAnObject();
     void failuresGiveAnEmptyObjectAndOneLogLine_data();
     void failuresGiveAnEmptyObjectAndOneLogLine();
+    void anEmptyObjectIsNoFailure();
     void assetsBesideTheProgramComeFirst();
     void keptTextIsDecodedAfreshEachTime();
     void pathsCannotClimbOutOfTheAssets();
+    void stageFilePath_data();
+    void stageFilePath();
 };
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -61,6 +67,20 @@ void TestContentService::failuresGiveAnEmptyObjectAndOneLogLine()
     QTest::failOnWarning(QRegularExpression(".*"));
     const QJsonObject object = QCoro::waitFor(ContentService::loadJsonAsset("assets/data/index.json"));
     QVERIFY(object.isEmpty());
+    // A page that must tell a failure from an empty file hears of it, with the same line.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error loading JSON: "));
+    QVERIFY(!QCoro::waitFor(ContentService::readJsonAsset("assets/data/index.json")));
+}
+
+void TestContentService::anEmptyObjectIsNoFailure()
+{
+    QTemporaryDir dir;
+    writeAsset(dir.path(), "assets/data/index.json", "{}");
+    TestPlatform platform({dir.path()});
+    QTest::failOnWarning(QRegularExpression(".*"));
+    const std::optional<QJsonObject> object = QCoro::waitFor(ContentService::readJsonAsset("assets/data/index.json"));
+    QVERIFY(object);
+    QVERIFY(object->isEmpty());
 }
 
 void TestContentService::assetsBesideTheProgramComeFirst()
@@ -94,6 +114,25 @@ void TestContentService::pathsCannotClimbOutOfTheAssets()
     TestPlatform platform({dir.path() + "/assets"});
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error loading JSON: "));
     QVERIFY(QCoro::waitFor(ContentService::loadJsonAsset("../secret.json")).isEmpty());
+}
+
+void TestContentService::stageFilePath_data()
+{
+    QTest::addColumn<QString>("stageId");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("stage_07") << u"stage_07"_s << u"assets/data/stage_07.json"_s;
+    QTest::newRow("3") << u"3"_s << u"assets/data/stage_03.json"_s;
+    QTest::newRow("03 (entry without id)") << u"03"_s << u"assets/data/stage_03.json"_s;
+    QTest::newRow("stage_3") << u"stage_3"_s << u"assets/data/stage_03.json"_s;
+    QTest::newRow("every stage_ removed") << u"stage_stage_12"_s << u"assets/data/stage_12.json"_s;
+    QTest::newRow("empty") << QString() << u"assets/data/stage_00.json"_s;
+}
+
+void TestContentService::stageFilePath()
+{
+    QFETCH(QString, stageId);
+    QFETCH(QString, path);
+    QCOMPARE(AssetPaths::stageFile(stageId), path);
 }
 
 QTEST_GUILESS_MAIN(TestContentService)

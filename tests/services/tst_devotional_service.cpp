@@ -1,4 +1,5 @@
 #include "services/devotional_service.h"
+#include "services/asset_paths.h"
 #include "test_platform.h"
 
 #include <QCoro/QCoroTask>
@@ -59,12 +60,12 @@ class IndexFolder
 public:
     IndexFolder(const QByteArray &lamps, const QByteArray &stages)
     {
-        write(DevotionalService::kLampsPath, lamps);
-        write(DevotionalService::kStagesPath, stages);
+        write(AssetPaths::lamps(), lamps);
+        write(AssetPaths::stagesIndex(), stages);
     }
-    void write(const char *relative, const QByteArray &content)
+    void write(const QString &relative, const QByteArray &content)
     {
-        const QString path = m_dir.path() + '/' + QLatin1String(relative);
+        const QString path = m_dir.path() + '/' + relative;
         QFile::remove(path);
         if (content.isNull())
             return;
@@ -353,8 +354,8 @@ void TestDevotionalService::malformedIndexFailsAndKeepsNothing()
     QCOMPARE(platform.preferences().contains("devotional_ptr"), pointerMoved);
 
     // Once the content is sound, the next request loads it: nothing bad was kept.
-    content.write(DevotionalService::kLampsPath, kThreeLamps);
-    content.write(DevotionalService::kStagesPath, kStages);
+    content.write(AssetPaths::lamps(), kThreeLamps);
+    content.write(AssetPaths::stagesIndex(), kStages);
     platform.restart(); // the asset source keeps texts it has read; the service must not
     QCOMPARE(servedRef(platform, "2026-03-04 11:00"), QString("诗篇 119:105"));
 }
@@ -365,8 +366,8 @@ void TestDevotionalService::loadedIndexesAreKeptForTheRun()
     TestPlatform platform({content.path()});
     QCOMPARE(servedRef(platform, "2026-03-04 10:00"), QString("诗篇 119:105"));
 
-    content.write(DevotionalService::kLampsPath, "broken");
-    content.write(DevotionalService::kStagesPath, QByteArray());
+    content.write(AssetPaths::lamps(), "broken");
+    content.write(AssetPaths::stagesIndex(), QByteArray());
     platform.restart();
     const DevotionalService::Today kept = todayAt(platform, "2026-03-05 10:00");
     QVERIFY(kept.entry);

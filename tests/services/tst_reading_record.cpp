@@ -44,9 +44,9 @@ void TestReadingRecord::twoProgramsMarkingKeepBothMarks()
         ReadingRecords::installMergeRule(*store);
 
     auto mark = [](PreferencesStore &store, const QString &section, qint64 at) {
-        ReadingRecord record = ReadingRecords::decode(store.value(ReadingRecords::kKey));
+        ReadingRecord record = ReadingRecords::decode(store.value("read_map"));
         record.insert(section, at);
-        store.setString(ReadingRecords::kKey, ReadingRecords::encode(record));
+        store.setString("read_map", ReadingRecords::encode(record));
         QVERIFY(store.flush());
     };
     mark(first, "stage_01.1.1", 100);
@@ -54,8 +54,8 @@ void TestReadingRecord::twoProgramsMarkingKeepBothMarks()
     mark(first, "stage_01.1.3", 300);
 
     const ReadingRecord all{{"stage_01.1.1", 100}, {"stage_01.1.2", 200}, {"stage_01.1.3", 300}};
-    QCOMPARE(ReadingRecords::decode(PreferencesStore(path).value(ReadingRecords::kKey)), all);
-    QCOMPARE(ReadingRecords::decode(first.value(ReadingRecords::kKey)), all);
+    QCOMPARE(ReadingRecords::decode(PreferencesStore(path).value("read_map")), all);
+    QCOMPARE(ReadingRecords::decode(first.value("read_map")), all);
 }
 
 QTEST_GUILESS_MAIN(TestReadingRecord)

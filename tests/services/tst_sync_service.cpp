@@ -681,7 +681,7 @@ void TestSyncService::aPullIsStoredInOneWrite()
     QVERIFY(!QCoro::waitFor(service.sync()).failed());
     QCOMPARE(platform.preferences().writeCount(), writesBefore + 1);
     QCOMPARE(platform.preferences().integer("bookmark_4999"), std::optional<qint64>(4999));
-    QVERIFY(platform.preferences().integer(SyncService::kLastSuccessKey));
+    QVERIFY(platform.preferences().integer("sync_last_success"));
 }
 
 void TestSyncService::whatAReplyMayBringIsBounded()

@@ -1,5 +1,6 @@
 #include "app/bootstrap.h"
 #include "page_fixture.h"
+#include "services/asset_paths.h"
 #include "services/devotional_service.h"
 #include "test_platform.h"
 #include "ui/text/verse_excerpt.h"
@@ -46,17 +47,17 @@ class Content
 public:
     Content(const QByteArray &lamps, const QByteArray &stages)
     {
-        write(DevotionalService::kLampsPath, lamps);
-        write(DevotionalService::kStagesPath, stages);
+        write(AssetPaths::lamps(), lamps);
+        write(AssetPaths::stagesIndex(), stages);
     }
     QString path() const { return m_dir.path(); }
 
 private:
-    void write(const char *relative, const QByteArray &content)
+    void write(const QString &relative, const QByteArray &content)
     {
         if (content.isNull())
             return;
-        const QString path = m_dir.path() + '/' + QLatin1String(relative);
+        const QString path = m_dir.path() + '/' + relative;
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

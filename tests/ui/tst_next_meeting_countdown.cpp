@@ -5,14 +5,12 @@
 #include <QTest>
 #include <QTimeZone>
 
-// The countdown to Friday 19:30, read from the platform clock.
+// The countdown cells, read from the platform clock every tick.
 class TestNextMeetingCountdown : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void countsDownToFridayEvening_data();
-    void countsDownToFridayEvening();
     void padsToTwoDigits_data();
     void padsToTwoDigits();
     void everyTickReadsTheClockAgain();
@@ -28,37 +26,6 @@ QDateTime at(int year, int month, int day, QTime time)
 }
 
 } // namespace
-
-void TestNextMeetingCountdown::countsDownToFridayEvening_data()
-{
-    QTest::addColumn<QDateTime>("now");
-    QTest::addColumn<QStringList>("cells");
-    // 6 March 2026 is a Friday.
-    QTest::newRow("Wednesday 10:00") << at(2026, 3, 4, QTime(10, 0)) << QStringList{"02", "09", "30", "00"};
-    QTest::newRow("Friday 19:29:59") << at(2026, 3, 6, QTime(19, 29, 59)) << QStringList{"00", "00", "00", "01"};
-    QTest::newRow("Friday 19:30 sharp: next week")
-        << at(2026, 3, 6, QTime(19, 30)) << QStringList{"07", "00", "00", "00"};
-    QTest::newRow("Friday 20:00") << at(2026, 3, 6, QTime(20, 0)) << QStringList{"06", "23", "30", "00"};
-    QTest::newRow("Saturday 08:00") << at(2026, 3, 7, QTime(8, 0)) << QStringList{"06", "11", "30", "00"};
-    QTest::newRow("Sunday 08:00") << at(2026, 3, 8, QTime(8, 0)) << QStringList{"05", "11", "30", "00"};
-    // Clocks go forward on 29 March and back on 25 October 2026: the meeting stays
-    // at 19:30 on the wall, so the wait is an hour shorter or longer.
-    QTest::newRow("Saturday before summer time")
-        << at(2026, 3, 28, QTime(8, 0)) << QStringList{"06", "10", "30", "00"};
-    QTest::newRow("Saturday before winter time")
-        << at(2026, 10, 24, QTime(8, 0)) << QStringList{"06", "12", "30", "00"};
-}
-
-void TestNextMeetingCountdown::countsDownToFridayEvening()
-{
-    QFETCH(QDateTime, now);
-    QFETCH(QStringList, cells);
-    QVERIFY(berlin.isValid());
-    const QDateTime meeting = NextMeetingCountdown::nextMeeting(now);
-    QCOMPARE(meeting.date().dayOfWeek(), int(Qt::Friday));
-    QCOMPARE(meeting.time(), QTime(19, 30));
-    QCOMPARE(NextMeetingCountdown::cellsFor(NextMeetingCountdown::msUntilNextMeeting(now)), cells);
-}
 
 void TestNextMeetingCountdown::padsToTwoDigits_data()
 {

@@ -59,6 +59,7 @@ void TestPrefaceConclusion::unreadablePrefaceFails()
     if (!content.isEmpty())
         assets.write("preface.json", content);
     TestPlatform platform({assets.path()});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error loading JSON: "));
     PrefacePageState state;
     waitUntilLoaded(state);
     QVERIFY(state.failed());

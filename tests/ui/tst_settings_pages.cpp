@@ -103,7 +103,7 @@ void TestSettingsPages::emptyPrayerTitleAddsNothing()
     PrayerListModel model;
     QVERIFY(!model.submit("   ", "只有说明"));
     QCOMPARE(model.rowCount(), 2);
-    QVERIFY(!platform.preferences().contains(PrayerListModel::kStoreKey));
+    QVERIFY(!platform.preferences().contains("prayer_list"));
 }
 
 void TestSettingsPages::frequencyLabels_data()
@@ -141,6 +141,7 @@ void TestSettingsPages::darkModeIsStoredThenApplied()
     QTRY_VERIFY(!app.isDarkMode());
     QVERIFY(!settings.darkMode());
     QCOMPARE(platform.secrets().values.value("dark_mode"), QString("false"));
+    QCOMPARE(platform.secrets().writeCount, 1); // one toggle, one write
     SolvaneApp::setInstance(nullptr);
 }
 

@@ -61,7 +61,7 @@ void TestShell::onlyTheExactTextTrueIsDark()
     TestPlatform platform;
     if (stored)
         platform.secrets().values.insert("dark_mode", *stored);
-    QCOMPARE(Bootstrap::readDarkMode(platform.platform(), 1500ms), dark);
+    QCOMPARE(Bootstrap::readDarkMode(1500ms), dark);
 }
 
 void TestShell::unansweredThemeReadStartsLight()
@@ -71,7 +71,7 @@ void TestShell::unansweredThemeReadStartsLight()
     platform.secrets().readDelayMs = 60000;
     QElapsedTimer elapsed;
     elapsed.start();
-    QCOMPARE(Bootstrap::readDarkMode(platform.platform(), 200ms), false);
+    QCOMPARE(Bootstrap::readDarkMode(200ms), false);
     QVERIFY(elapsed.elapsed() < 30000);
 }
 
@@ -90,7 +90,7 @@ void TestShell::toggleWritesFirstThenSwitches()
     QCOMPARE(platform.secrets().writeCount, 2);
 
     platform.restart();
-    QVERIFY(Bootstrap::readDarkMode(platform.platform(), 1500ms));
+    QVERIFY(Bootstrap::readDarkMode(1500ms));
 }
 
 void TestShell::failedWriteKeepsTheMode()

@@ -1,4 +1,5 @@
 #include "page_fixture.h"
+#include "services/asset_paths.h"
 #include "test_platform.h"
 #include "reader/stage_layout.h"
 #include "ui/pages/section_page_state.h"
@@ -53,7 +54,7 @@ public:
     void write(const QString &stageId, const QJsonArray &sections)
     {
         QDir(m_dir.path()).mkpath("assets/data");
-        QFile file(m_dir.path() + '/' + reader::stageFilePath(stageId));
+        QFile file(m_dir.path() + '/' + AssetPaths::stageFile(stageId));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(QJsonObject{{"sections", sections}}).toJson());
     }

@@ -70,7 +70,7 @@ void TestWindowPlacement::storedTextRoundTrips()
     QFETCH(QRect, expected);
     QTemporaryDir dir;
     PreferencesStore preferences(dir.filePath("preferences.json"));
-    QVERIFY(preferences.setValue(WindowPlacement::kGeometryKey, stored));
+    QVERIFY(preferences.setValue("window_geometry", stored));
     QCOMPARE(WindowPlacement::load(preferences).value_or(WindowPlacement::Saved{}).geometry, expected);
     QCOMPARE(WindowPlacement::initialProperties(preferences, {kLaptop}).isEmpty(), expected.isNull());
 }

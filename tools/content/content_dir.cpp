@@ -1,6 +1,7 @@
 #include "content_dir.h"
 
 #include "reader/stage_layout.h"
+#include "services/asset_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ ContentDir loadContentDir(const QString &dir)
         const QJsonValue id = stage.entry.value(u"id");
         stage.stageId = id.isString() ? id.toString() : QStringLiteral("%1").arg(i + 1, 2, 10, QChar(u'0'));
         // The program's path starts with "assets/", which is the root here.
-        stage.path = content.pathOf(reader::stageFilePath(stage.stageId).sliced(qsizetype(7)));
+        stage.path = content.pathOf(AssetPaths::stageFile(stage.stageId).sliced(qsizetype(7)));
         const JsonFile file = readJsonFile(stage.path);
         if (!file.error.isEmpty())
             stage.error = file.error;

@@ -1,7 +1,6 @@
 #include "ui/components/bookmark_toggle.h"
 
-#include "platform/platform.h"
-#include "services/bookmarks.h"
+#include "services/personal_record.h"
 
 BookmarkToggle::BookmarkToggle(QObject *parent)
     : QObject(parent)
@@ -11,7 +10,7 @@ BookmarkToggle::BookmarkToggle(QObject *parent)
 
 void BookmarkToggle::read()
 {
-    const bool bookmarked = Bookmarks::contains(Platform::current().preferences(), m_stageId, m_sectionId);
+    const bool bookmarked = PersonalRecord::isBookmarked(m_stageId, m_sectionId);
     if (bookmarked == m_bookmarked)
         return;
     m_bookmarked = bookmarked;
@@ -22,11 +21,8 @@ bool BookmarkToggle::toggle()
 {
     if (m_stageId.isEmpty())
         return false;
-    Platform &platform = Platform::current();
-    const qint64 now = platform.clock().now().toMSecsSinceEpoch();
-    const bool stored = m_bookmarked
-        ? Bookmarks::remove(platform.preferences(), m_stageId, m_sectionId, now)
-        : Bookmarks::add(platform.preferences(), {m_stageId, m_sectionId, m_title, now});
+    const bool stored = m_bookmarked ? PersonalRecord::removeBookmark(m_stageId, m_sectionId)
+                                     : PersonalRecord::addBookmark(m_stageId, m_sectionId, m_title);
     read();
     return stored;
 }

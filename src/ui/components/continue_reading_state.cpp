@@ -1,6 +1,7 @@
 #include "ui/components/continue_reading_state.h"
 
 #include "reader/stage_layout.h"
+#include "services/asset_paths.h"
 #include "services/content_service.h"
 #include "services/reading_places.h"
 #include "ui/pages/section_links.h"
@@ -37,7 +38,7 @@ QCoro::Task<> ContinueReadingState::openLast()
     if (!last)
         co_return;
     QPointer self(this);
-    const QJsonObject stageFile = co_await ContentService::loadJsonAsset(reader::stageFilePath(last->stageId));
+    const QJsonObject stageFile = co_await ContentService::loadJsonAsset(AssetPaths::stageFile(last->stageId));
     if (!self)
         co_return;
     const std::optional<QVariantMap> inputs = SectionLinks::inputsFor(stageFile, last->stageId, last->sectionId);

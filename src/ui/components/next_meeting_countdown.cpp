@@ -1,13 +1,6 @@
 #include "ui/components/next_meeting_countdown.h"
 
-#include "platform/platform.h"
-
-namespace {
-
-constexpr int kMeetingDay = Qt::Friday;
-const QTime kMeetingTime(19, 30);
-
-} // namespace
+#include "services/meeting_schedule.h"
 
 NextMeetingCountdown::NextMeetingCountdown(QObject *parent)
     : QObject(parent)
@@ -21,29 +14,11 @@ NextMeetingCountdown::NextMeetingCountdown(QObject *parent)
 
 void NextMeetingCountdown::refresh()
 {
-    const QStringList cells = cellsFor(msUntilNextMeeting(Platform::current().clock().now()));
+    const QStringList cells = cellsFor(MeetingSchedule::msUntilNextMeeting());
     if (cells == m_cells)
         return;
     m_cells = cells;
     emit cellsChanged();
-}
-
-QDateTime NextMeetingCountdown::nextMeeting(const QDateTime &now)
-{
-    const QDate today = now.date();
-    const int daysToFriday = (kMeetingDay - today.dayOfWeek() + 7) % 7;
-    // Setting date and time keeps now's zone, so the meeting stays at 19:30 on the wall.
-    QDateTime meeting = now;
-    meeting.setDate(today.addDays(daysToFriday));
-    meeting.setTime(kMeetingTime);
-    if (meeting <= now)
-        meeting.setDate(meeting.date().addDays(7));
-    return meeting;
-}
-
-qint64 NextMeetingCountdown::msUntilNextMeeting(const QDateTime &now)
-{
-    return now.msecsTo(nextMeeting(now));
 }
 
 QStringList NextMeetingCountdown::cellsFor(qint64 remainingMs)

@@ -1,7 +1,6 @@
 #include "ui/components/record_export_state.h"
 
-#include "platform/platform.h"
-#include "services/record_export.h"
+#include "services/personal_record.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +23,7 @@ QUrl RecordExportState::suggestedFolder() const
 
 QUrl RecordExportState::suggestedFile() const
 {
-    const QDate today = Platform::current().clock().now().toLocalTime().date();
+    const QDate today = PersonalRecord::today();
     return QUrl::fromLocalFile(suggestedFolder().toLocalFile() + u"/我的记录-"_s + today.toString(Qt::ISODate)
                                + u".md"_s);
 }
@@ -33,8 +32,7 @@ QString RecordExportState::exportTo(const QUrl &file)
 {
     if (!file.isLocalFile())
         return u"导出失败：请选择本机上的文件"_s;
-    Platform &platform = Platform::current();
-    const RecordSnapshot snapshot = RecordExport::collect(platform.preferences(), platform.clock().now());
+    const RecordSnapshot snapshot = PersonalRecord::snapshot();
     const QString chosen = file.toLocalFile();
     if (const auto error = RecordExport::write(snapshot, chosen))
         return u"导出失败："_s + *error;

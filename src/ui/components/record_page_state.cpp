@@ -1,12 +1,8 @@
 #include "ui/components/record_page_state.h"
 
-#include "platform/platform.h"
-#include "reader/stage_layout.h"
-#include "services/bookmarks.h"
-#include "services/completed_days.h"
+#include "services/asset_paths.h"
 #include "services/content_service.h"
-#include "services/reading_calendar.h"
-#include "services/reflections.h"
+#include "services/personal_record.h"
 #include "services/section_label.h"
 #include "ui/pages/section_links.h"
 
@@ -75,20 +71,16 @@ int RecordPageState::level(int count)
 
 void RecordPageState::refresh()
 {
-    Platform &platform = Platform::current();
-    const PreferencesStore &store = platform.preferences();
-    m_completedDays = int(CompletedDays::count(store));
+    m_completedDays = int(PersonalRecord::completedDays());
 
-    const QDate today = platform.clock().now().toLocalTime().date();
-    const ReadingCalendar calendar =
-        ReadingCalendar::of(ReadingRecords::decode(store.value(ReadingRecords::kKey)), today, kWeeks);
+    const ReadingCalendar calendar = PersonalRecord::calendar(kWeeks);
     m_calendarDays = calendarItems(calendar);
     m_calendarMonths = monthItems(calendar);
     m_currentStreak = calendar.currentStreak;
     m_longestStreak = calendar.longestStreak;
 
     m_bookmarks.clear();
-    for (const Bookmark &bookmark : Bookmarks::list(store)) {
+    for (const Bookmark &bookmark : PersonalRecord::bookmarks()) {
         const QDateTime added = QDateTime::fromMSecsSinceEpoch(bookmark.addedAt, Qt::LocalTime);
         m_bookmarks.append(QVariantMap{{u"stageId"_s, bookmark.stageId},
                                        {u"sectionId"_s, bookmark.sectionId},
@@ -98,7 +90,7 @@ void RecordPageState::refresh()
     }
 
     m_reflections.clear();
-    for (const Reflection &reflection : Reflections::list(store))
+    for (const Reflection &reflection : PersonalRecord::reflections())
         m_reflections.append(QVariantMap{{u"day"_s, dayLabel(reflection.day)},
                                          {u"reference"_s, reflection.reference},
                                          {u"text"_s, reflection.text}});
@@ -107,8 +99,7 @@ void RecordPageState::refresh()
 
 void RecordPageState::removeBookmark(const QString &stageId, const QString &sectionId)
 {
-    Platform &platform = Platform::current();
-    if (!Bookmarks::remove(platform.preferences(), stageId, sectionId, platform.clock().now().toMSecsSinceEpoch()))
+    if (!PersonalRecord::removeBookmark(stageId, sectionId))
         qCWarning(lcRecordPage) << "The bookmark could not be removed";
     refresh();
 }
@@ -121,7 +112,7 @@ void RecordPageState::openBookmark(const QString &stageId, const QString &sectio
 QCoro::Task<> RecordPageState::openSection(QString stageId, QString sectionId)
 {
     QPointer self(this);
-    const QJsonObject stageFile = co_await ContentService::loadJsonAsset(reader::stageFilePath(stageId));
+    const QJsonObject stageFile = co_await ContentService::loadJsonAsset(AssetPaths::stageFile(stageId));
     if (!self)
         co_return;
     const std::optional<QVariantMap> inputs = SectionLinks::inputsFor(stageFile, stageId, sectionId);

@@ -1,7 +1,6 @@
 #include "ui/components/reflection_draft.h"
 
-#include "platform/platform.h"
-#include "services/reflections.h"
+#include "services/personal_record.h"
 
 #include <QLoggingCategory>
 
@@ -9,9 +8,9 @@ Q_LOGGING_CATEGORY(lcReflection, "solvane.reflection")
 
 ReflectionDraft::ReflectionDraft(QObject *parent)
     : QObject(parent)
-    , m_day(Platform::current().clock().now().toLocalTime().date())
+    , m_day(PersonalRecord::today())
 {
-    if (const auto stored = Reflections::forDay(Platform::current().preferences(), m_day))
+    if (const auto stored = PersonalRecord::reflectionOn(m_day))
         m_text = stored->text;
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelayMs);
@@ -36,11 +35,10 @@ void ReflectionDraft::setText(const QString &text)
 void ReflectionDraft::save()
 {
     m_saveTimer.stop();
-    if (!m_pending || !Platform::isInstalled())
+    if (!m_pending || !PersonalRecord::isOpen())
         return;
-    const qint64 now = Platform::current().clock().now().toMSecsSinceEpoch();
     // Refused: kept pending, so the next change or the page's closing tries again.
-    m_pending = !Reflections::save(Platform::current().preferences(), {m_day, m_reference, m_text, now});
+    m_pending = !PersonalRecord::saveReflection(m_day, m_reference, m_text);
     if (m_pending)
         qCWarning(lcReflection) << "The reflection could not be stored";
 }

@@ -1,6 +1,5 @@
 #include "ui/components/sync_status_state.h"
 
-#include "platform/platform.h"
 #include "services/access_service.h"
 #include "services/sync_service.h"
 
@@ -20,7 +19,7 @@ QString SyncStatusState::summary() const
         return QStringLiteral("正在同步…");
     if (!m_error.isEmpty())
         return m_error;
-    const std::optional<qint64> last = Platform::current().preferences().integer(SyncService::kLastSuccessKey);
+    const std::optional<qint64> last = SyncService::lastSuccess();
     if (!last)
         return QStringLiteral("尚未同步");
     return QStringLiteral("上次同步：")

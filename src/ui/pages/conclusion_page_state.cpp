@@ -1,5 +1,6 @@
 #include "ui/pages/conclusion_page_state.h"
 
+#include "services/asset_paths.h"
 #include "services/content_service.h"
 
 #include <QJsonArray>
@@ -26,7 +27,7 @@ ConclusionPageState::ConclusionPageState(QObject *parent)
 QCoro::Task<> ConclusionPageState::load()
 {
     QPointer self(this);
-    const QJsonObject conclusion = co_await ContentService::loadJsonAsset(QString::fromLatin1(kPath));
+    const QJsonObject conclusion = co_await ContentService::loadJsonAsset(AssetPaths::conclusion());
     if (!self)
         co_return;
     if (const QJsonValue title = conclusion.value(QLatin1String("title")); title.isString())

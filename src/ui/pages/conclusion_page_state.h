@@ -19,8 +19,6 @@ class ConclusionPageState : public QObject
     Q_PROPERTY(QStringList closingWords READ closingWords NOTIFY loaded)
 
 public:
-    static constexpr auto kPath = "assets/data/conclusion.json";
-
     explicit ConclusionPageState(QObject *parent = nullptr);
 
     bool loading() const { return m_loading; }

@@ -1,9 +1,9 @@
 #include "ui/pages/home_page_state.h"
 
-#include "platform/platform.h"
 #include "services/access_service.h"
+#include "services/asset_paths.h"
 #include "services/content_service.h"
-#include "ui/pages/progress_summary.h"
+#include "services/progress_summary.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -34,7 +34,7 @@ HomePageState::HomePageState(QObject *parent)
 QCoro::Task<> HomePageState::loadIndex()
 {
     QPointer self(this);
-    const QJsonObject index = co_await ContentService::loadJsonAsset(QStringLiteral("assets/data/index.json"));
+    const QJsonObject index = co_await ContentService::loadJsonAsset(AssetPaths::index());
     if (!self)
         co_return;
     m_title = textOr(index, QLatin1String("title"), QStringLiteral("Solvane"));
@@ -52,7 +52,7 @@ QCoro::Task<> HomePageState::loadProgress()
     const ReadingRecord record = co_await AccessService::localSnapshot();
     if (!self)
         co_return;
-    const ProgressSummary summary = ProgressSummary::of(record, Platform::current().clock().now());
+    const ProgressSummary summary = ProgressSummary::ofToday(record);
     m_currentStage = summary.currentStage;
     m_streak = summary.streak;
     m_verse = summary.verse;

@@ -1,10 +1,12 @@
 #include "ui/pages/preface_page_state.h"
 
-#include "platform/platform.h"
+#include "services/asset_paths.h"
+#include "services/content_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <optional>
 
 namespace {
@@ -13,17 +15,6 @@ namespace {
 QString textOf(const QJsonValue &value)
 {
     return value.isString() ? value.toString() : QString();
-}
-
-std::optional<QJsonObject> readPreface()
-{
-    const AssetSource::Text asset = Platform::current().assets().load(PrefacePageState::kPath);
-    if (!asset.ok)
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(asset.text.toUtf8());
-    if (!document.isObject())
-        return std::nullopt;
-    return document.object();
 }
 
 } // namespace
@@ -49,9 +40,12 @@ PrefacePageState::PrefacePageState(QObject *parent)
     QMetaObject::invokeMethod(this, [this] { load(); }, Qt::QueuedConnection);
 }
 
-void PrefacePageState::load()
+QCoro::Task<> PrefacePageState::load()
 {
-    const std::optional<QJsonObject> preface = readPreface();
+    QPointer self(this);
+    const std::optional<QJsonObject> preface = co_await ContentService::readJsonAsset(AssetPaths::preface());
+    if (!self)
+        co_return;
     m_loading = false;
     m_failed = !preface;
     if (preface) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QColor>
 #include <QObject>
 #include <QVariantList>
@@ -20,8 +21,6 @@ class PrefacePageState : public QObject
     Q_PROPERTY(QVariantList sections READ sections NOTIFY loaded)
 
 public:
-    static constexpr auto kPath = "assets/data/preface.json";
-
     // How a kind of section looks, chosen by its exact id.
     struct SectionStyle
     {
@@ -44,7 +43,7 @@ signals:
     void loaded();
 
 private:
-    void load();
+    QCoro::Task<> load();
 
     bool m_loading = true;
     bool m_failed = false;

@@ -1,9 +1,10 @@
 #include "ui/pages/search_page_state.h"
 
-#include "platform/platform.h"
 #include "reader/section_header.h"
 #include "reader/stage_layout.h"
+#include "services/asset_paths.h"
 #include "services/content_service.h"
+#include "services/search_history.h"
 #include "ui/text/search_markup.h"
 #include "ui/pages/section_links.h"
 
@@ -14,20 +15,6 @@
 namespace {
 
 constexpr int kTypingPauseMs = 200;
-
-QStringList storedRecent()
-{
-    const std::optional<QString> stored =
-        Platform::current().preferences().string(QLatin1String(SearchPageState::kRecentKey));
-    QStringList recent;
-    if (!stored)
-        return recent;
-    for (const QJsonValue &value : QJsonDocument::fromJson(stored->toUtf8()).array()) {
-        if (value.isString() && !value.toString().isEmpty() && recent.size() < SearchPageState::kRecentLimit)
-            recent.append(value.toString());
-    }
-    return recent;
-}
 
 QString groupTitle(const reader::SearchDocument &document)
 {
@@ -49,7 +36,7 @@ QString hitTitle(const reader::SearchDocument &document)
 
 SearchPageState::SearchPageState(QObject *parent)
     : QObject(parent)
-    , m_recent(storedRecent())
+    , m_recent(SearchHistory::recent())
 {
     m_delay.setSingleShot(true);
     m_delay.setInterval(kTypingPauseMs);
@@ -183,7 +170,7 @@ QCoro::Task<> SearchPageState::openDocument(int document)
     }
     QPointer self(this);
     const QString query = m_query;
-    const QJsonObject stageFile = co_await ContentService::loadJsonAsset(reader::stageFilePath(found.stageId));
+    const QJsonObject stageFile = co_await ContentService::loadJsonAsset(AssetPaths::stageFile(found.stageId));
     if (!self)
         co_return;
     std::optional<QVariantMap> inputs = SectionLinks::inputsFor(stageFile, found.stageId, found.sectionId);
@@ -199,18 +186,13 @@ void SearchPageState::rememberQuery()
     const QString query = m_query.simplified();
     if (query.isEmpty())
         return;
-    m_recent.removeAll(query);
-    m_recent.prepend(query);
-    while (m_recent.size() > kRecentLimit)
-        m_recent.removeLast();
-    const QString text = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(m_recent)).toJson(QJsonDocument::Compact));
-    Platform::current().preferences().setString(QLatin1String(kRecentKey), text);
+    m_recent = SearchHistory::remember(m_recent, query);
     emit recentSearchesChanged();
 }
 
 void SearchPageState::clearRecentSearches()
 {
     m_recent.clear();
-    Platform::current().preferences().remove(QLatin1String(kRecentKey));
+    SearchHistory::clear();
     emit recentSearchesChanged();
 }

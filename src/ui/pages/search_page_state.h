@@ -32,9 +32,6 @@ class SearchPageState : public QObject
     Q_PROPERTY(int delayMs READ delayMs WRITE setDelayMs NOTIFY queryChanged)
 
 public:
-    static constexpr auto kRecentKey = "search_recent";
-    static constexpr int kRecentLimit = 8;
-
     explicit SearchPageState(QObject *parent = nullptr);
 
     QString query() const { return m_query; }

@@ -1,11 +1,11 @@
 #include "ui/pages/section_page_state.h"
 
-#include "platform/platform.h"
 #include "reader/page_cards.h"
 #include "reader/read_on.h"
 #include "reader/section_header.h"
 #include "reader/stage_layout.h"
 #include "services/access_service.h"
+#include "services/asset_paths.h"
 #include "services/content_service.h"
 #include "services/reading_places.h"
 #include "ui/pages/reading_progress.h"
@@ -142,7 +142,7 @@ QCoro::Task<> SectionPageState::load()
     if (!handedOver) {
         QPointer self(this);
         try {
-            const QJsonObject stageFile = co_await ContentService::loadJsonAsset(reader::stageFilePath(m_stageId));
+            const QJsonObject stageFile = co_await ContentService::loadJsonAsset(AssetPaths::stageFile(m_stageId));
             if (!self)
                 co_return;
             if (std::optional<QJsonObject> found = findSection(stageFile, m_sectionId))
@@ -197,8 +197,7 @@ void SectionPageState::restorePlace()
 
 void SectionPageState::rememberPlace()
 {
-    // A page closed as the program ends may outlive the platform in a test.
-    if ((m_body != Body::Cards && m_body != Body::Stopover) || !Platform::isInstalled())
+    if (m_body != Body::Cards && m_body != Body::Stopover)
         return;
     ReadingPlaces::remember(m_stageId, m_sectionId, {m_offset, m_cards->expandedStates()});
     std::optional<ReadingPlaces::LastSection> last = ReadingPlaces::lastSection();
@@ -213,8 +212,8 @@ void SectionPageState::rememberPlace()
 QCoro::Task<> SectionPageState::findReadOn()
 {
     // A section handed over without a stage file leads nowhere; that is no error.
-    const QString path = reader::stageFilePath(m_stageId);
-    if (Platform::current().assets().locate(path).isEmpty())
+    const QString path = AssetPaths::stageFile(m_stageId);
+    if (!ContentService::hasAsset(path))
         co_return;
     QPointer self(this);
     const QJsonObject stageFile = co_await ContentService::loadJsonAsset(path);
@@ -241,7 +240,7 @@ QCoro::Task<> SectionPageState::findReadOn()
                     {"inputs", SectionLinks::pageInputs(m_stageId, *layout.stopover, true, fileSections)}};
         break;
     case reader::ReadOn::Kind::NextStage: {
-        const QJsonObject index = co_await ContentService::loadJsonAsset(QStringLiteral("assets/data/index.json"));
+        const QJsonObject index = co_await ContentService::loadJsonAsset(AssetPaths::index());
         if (!self)
             co_return;
         m_readOn = SectionLinks::nextStageLink(index, m_stageId);

@@ -1,18 +1,11 @@
 #include "ui/pages/settings_page_state.h"
 
-#include "platform/platform.h"
-#include "services/access_service.h"
 #include "services/local_account.h"
+#include "services/settings_service.h"
 #include "services/update_service.h"
 #include "ui/solvane_app.h"
 
 #include <QPointer>
-
-namespace {
-
-const QString kApiBaseKey = QStringLiteral("api_base_url");
-
-} // namespace
 
 SettingsPageState::SettingsPageState(QObject *parent)
     : QObject(parent)
@@ -53,19 +46,18 @@ QStringList SettingsPageState::frequencyValues() const
 QCoro::Task<> SettingsPageState::loadDarkMode()
 {
     QPointer self(this);
-    SecureStore &secrets = Platform::current().secureStore();
-    m_syncPaused = !secrets.isAnswering();
-    const auto stored = co_await secrets.read(QString::fromLatin1(SolvaneApp::kDarkModeKey));
+    m_syncPaused = !SettingsService::secretsAnswering();
+    const std::optional<bool> stored = co_await SettingsService::darkMode();
     if (!self)
         co_return;
     // This read tells afresh whether the store answers now.
-    if (m_syncPaused != !secrets.isAnswering()) {
-        m_syncPaused = !secrets.isAnswering();
+    if (m_syncPaused != !SettingsService::secretsAnswering()) {
+        m_syncPaused = !SettingsService::secretsAnswering();
         emit syncPausedChanged();
     }
     if (!stored)
         co_return;
-    m_darkMode = SolvaneApp::isDarkText(stored);
+    m_darkMode = *stored;
     emit darkModeChanged();
 }
 
@@ -84,35 +76,24 @@ void SettingsPageState::toggleDarkMode(bool dark)
 QCoro::Task<> SettingsPageState::applyDarkMode(bool dark)
 {
     QPointer self(this);
-    const bool written = co_await Platform::current().secureStore().write(
-        QString::fromLatin1(SolvaneApp::kDarkModeKey), dark ? QStringLiteral("true") : QStringLiteral("false"));
+    // The app stores the choice as it switches the theme; without one (a test) the page stores it.
+    SolvaneApp *app = SolvaneApp::instance();
+    const bool written = app ? co_await app->setDarkMode(dark) : co_await SettingsService::setDarkMode(dark);
     if (self && written) {
         m_darkMode = dark;
         emit darkModeChanged();
-    }
-    if (written) {
-        if (SolvaneApp *app = SolvaneApp::instance())
-            co_await app->setDarkMode(dark);
     }
 }
 
 void SettingsPageState::editServerAddress()
 {
-    openAddressEditor();
-}
-
-QCoro::Task<> SettingsPageState::openAddressEditor()
-{
-    QPointer self(this);
-    const QString initial = co_await AccessService::getApiBase();
-    if (self)
-        emit addressEditorReady(initial);
+    emit addressEditorReady(SettingsService::serverAddress());
 }
 
 void SettingsPageState::saveServerAddress(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    if (!Platform::current().preferences().setString(kApiBaseKey, trimmed))
+    if (!SettingsService::setServerAddress(trimmed))
         return;
     emit message(trimmed.isEmpty() ? QStringLiteral("已清除服务器地址（离线模式）")
                                    : QStringLiteral("已保存：") + trimmed);

@@ -61,7 +61,6 @@ private:
     QCoro::Task<> loadDarkMode();
     void loadUpdateSettings();
     QCoro::Task<> applyDarkMode(bool dark);
-    QCoro::Task<> openAddressEditor();
     QCoro::Task<> storeUpdateSettings(QString frequency, bool onlyWifi, bool autoInstall);
     QCoro::Task<> runManualCheck();
     QCoro::Task<> runLogOut();

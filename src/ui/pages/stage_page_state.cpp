@@ -2,6 +2,7 @@
 
 #include "reader/stage_layout.h"
 #include "services/access_service.h"
+#include "services/asset_paths.h"
 #include "services/content_service.h"
 #include "ui/pages/section_links.h"
 
@@ -86,7 +87,7 @@ QCoro::Task<> StagePageState::load()
 {
     QPointer self(this);
     try {
-        const QJsonObject stageFile = co_await ContentService::loadJsonAsset(reader::stageFilePath(m_stageId));
+        const QJsonObject stageFile = co_await ContentService::loadJsonAsset(AssetPaths::stageFile(m_stageId));
         if (!self)
             co_return;
         show(stageFile);

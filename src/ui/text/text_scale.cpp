@@ -1,6 +1,6 @@
 #include "ui/text/text_scale.h"
 
-#include "platform/platform.h"
+#include "services/settings_service.h"
 
 #include <QLoggingCategory>
 
@@ -30,11 +30,8 @@ int TextScale::stepFor(double factor)
 
 void TextScale::reload()
 {
-    const QVariant stored = Platform::current().preferences().value(QLatin1String(kKey));
-    // A value synced from another device may come as any number type.
-    bool ok = false;
-    const double factor = stored.toDouble(&ok);
-    const int step = ok ? stepFor(factor) : kStandardStep;
+    const std::optional<double> stored = SettingsService::textScale();
+    const int step = stored ? stepFor(*stored) : kStandardStep;
     if (step == m_step)
         return;
     m_step = step;
@@ -47,7 +44,7 @@ void TextScale::setStep(int step)
     if (step == m_step)
         return;
     m_step = step;
-    if (!Platform::current().preferences().setReal(QLatin1String(kKey), factor()))
+    if (!SettingsService::setTextScale(factor()))
         qCWarning(lcTextScale) << "The text size could not be stored; it holds for this run only";
     emit factorChanged();
 }

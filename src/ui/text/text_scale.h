@@ -20,7 +20,6 @@ class TextScale : public QObject
     Q_PROPERTY(bool canShrink READ canShrink NOTIFY factorChanged)
 
 public:
-    static constexpr auto kKey = "settings_text_scale";
     static const QList<int> kPercentSteps;
     static constexpr int kStandardStep = 2; // 100 %
 

@@ -1,4 +1,6 @@
-#include "ui/pages/progress_summary.h"
+#include "services/progress_summary.h"
+
+#include "platform/platform.h"
 
 #include "services/reading_calendar.h"
 
@@ -22,6 +24,11 @@ const QString kVerses[7] = {
 ProgressSummary ProgressSummary::of(const QMap<QString, qint64> &record, const QDateTime &now)
 {
     return {stageReached(record.keys()), streakOf(record.values(), now), verseFor(verseRow(now))};
+}
+
+ProgressSummary ProgressSummary::ofToday(const QMap<QString, qint64> &record)
+{
+    return of(record, Platform::current().clock().now());
 }
 
 int ProgressSummary::stageReached(const QList<QString> &keys)

@@ -15,6 +15,8 @@ struct ProgressSummary
     // `record` maps section keys ("stage_03.3.1") to mark times in ms since the epoch;
     // `now` is the local time the summary is seen at.
     static ProgressSummary of(const QMap<QString, qint64> &record, const QDateTime &now);
+    // The same, seen now by the platform's clock.
+    static ProgressSummary ofToday(const QMap<QString, qint64> &record);
 
     // The highest number n of a key holding "stage_n."; 0 when no key does.
     static int stageReached(const QList<QString> &keys);

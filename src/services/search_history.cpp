@@ -1,0 +1,40 @@
+#include "services/search_history.h"
+
+#include "platform/platform.h"
+#include "services/storage_keys.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace SearchHistory {
+
+QStringList recent()
+{
+    const std::optional<QString> stored = Platform::current().preferences().string(PreferenceKeys::searchRecent);
+    QStringList recent;
+    if (!stored)
+        return recent;
+    for (const QJsonValue &value : QJsonDocument::fromJson(stored->toUtf8()).array()) {
+        if (value.isString() && !value.toString().isEmpty() && recent.size() < kLimit)
+            recent.append(value.toString());
+    }
+    return recent;
+}
+
+QStringList remember(QStringList recent, const QString &query)
+{
+    recent.removeAll(query);
+    recent.prepend(query);
+    while (recent.size() > kLimit)
+        recent.removeLast();
+    const QByteArray text = QJsonDocument(QJsonArray::fromStringList(recent)).toJson(QJsonDocument::Compact);
+    Platform::current().preferences().setString(PreferenceKeys::searchRecent, QString::fromUtf8(text));
+    return recent;
+}
+
+void clear()
+{
+    Platform::current().preferences().remove(PreferenceKeys::searchRecent);
+}
+
+} // namespace SearchHistory
