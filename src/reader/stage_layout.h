@@ -7,7 +7,6 @@
 
 #include <QJsonObject>
 #include <QList>
-#include "reader/argb.h"
 #include <QString>
 #include <QStringView>
 
@@ -64,8 +63,9 @@ std::optional<StageSection> derivedStopover(QStringView content);
 // left-padded with "0" to two characters.
 QString stageFilePath(QStringView stageId);
 
-// The gradient of the section card at a 0-based grid position.
-std::pair<QRgb, QRgb> sectionCardColors(qsizetype position);
+// Which of the eight section-card gradients the card at a 0-based grid position takes:
+// the ninth card looks like the first.
+int sectionCardTint(qsizetype position);
 
 // A member as text: the string, or empty for anything else.
 QString jsonText(const QJsonObject &object, QStringView key);

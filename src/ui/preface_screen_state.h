@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QColor>
+#include <QString>
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -16,7 +16,7 @@ class PrefaceScreenState : public QObject
     Q_PROPERTY(QString title READ title NOTIFY loaded)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY loaded)
     Q_PROPERTY(QString content READ content NOTIFY loaded)
-    // Each shown section: title, content, icon, accent, background.
+    // Each shown section: title, content, icon and kind (the view colours each kind).
     Q_PROPERTY(QVariantList sections READ sections NOTIFY loaded)
 
 public:
@@ -26,8 +26,7 @@ public:
     struct SectionStyle
     {
         QString icon;
-        QColor accent;
-        QColor background;
+        QString kind; // overview, structure, flow, special, resources, cautions, milestones, other
     };
     static SectionStyle styleFor(const QString &id);
 

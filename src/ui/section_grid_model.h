@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QColor>
 #include <QList>
 #include <QMap>
 #include <QVariantMap>
@@ -14,8 +13,7 @@ struct SectionGridCard
     QString title;
     QString subtitle;
     QString location;
-    QColor colorFrom;
-    QColor colorTo;
+    int tint = 0;           // which of the section-card gradients the card wears
     QVariantMap pageInputs; // what the section page is opened with
     bool read = false;      // the reading record holds a mark for the section
 };
@@ -33,8 +31,7 @@ public:
         TitleRole,
         SubtitleRole,
         LocationRole,
-        ColorFromRole,
-        ColorToRole,
+        TintRole,
         PageInputsRole,
         ReadRole,
     };

@@ -21,8 +21,7 @@ public:
         TitleRole,
         SubtitleRole,
         MetaRole,
-        ColorFromRole,
-        ColorToRole,
+        TintRole,
         EntryRole,
     };
 

@@ -53,7 +53,7 @@ private slots:
     void derivedStopoverOnlyWithoutObject();
     void filePath_data();
     void filePath();
-    void cardColours();
+    void cardTints();
 };
 
 void TestStageLayout::gridOrder_data()
@@ -218,11 +218,11 @@ void TestStageLayout::filePath()
     QCOMPARE(stageFilePath(stageId), path);
 }
 
-void TestStageLayout::cardColours()
+void TestStageLayout::cardTints()
 {
-    QCOMPARE(sectionCardColors(0), std::make_pair(QRgb(0xFFE8C9A0), QRgb(0xFFD4A574)));
-    QCOMPARE(sectionCardColors(7), std::make_pair(QRgb(0xFFB8D8D8), QRgb(0xFF98C8C8)));
-    QCOMPARE(sectionCardColors(8), sectionCardColors(0)); // the ninth card repeats the first
+    QCOMPARE(sectionCardTint(0), 0);
+    QCOMPARE(sectionCardTint(7), 7);
+    QCOMPARE(sectionCardTint(8), sectionCardTint(0)); // the ninth card repeats the first
 }
 
 QTEST_APPLESS_MAIN(TestStageLayout)

@@ -10,15 +10,15 @@ GradientCard {
     property string icon
     property string heading
     property color accent
-    property real headingSize: 15
+    property real headingSize: Theme.fontReading
     property string text
-    property real textSize: 13
-    property color textColor: "#424242"
+    property real textSize: Theme.fontLabel
+    property color textColor: Theme.bodyText
     property real lineHeight: 1.7
     property string highlightQuery
 
     radius: 12
-    shadowColor: "#1F000000"
+    shadowColor: Theme.softShadow
     shadowOffsetY: 2
     shadowBlur: 6
 
@@ -29,7 +29,7 @@ GradientCard {
             Layout.fillWidth: true
             icon: card.icon
             text: card.heading
-            color: card.accent
+            color: Theme.legible(card.accent, card.colorFrom)
             textSize: card.headingSize
         }
         StyledText {

@@ -18,7 +18,7 @@ Dialog {
 
     ColumnLayout {
         anchors.fill: parent
-        Label { text: "后端 API 地址"; font.family: Theme.fontFamily; font.pixelSize: 12; color: Theme.textSmall }
+        Label { text: "后端 API 地址"; font.pixelSize: Theme.fontSmall; color: Theme.textSmall }
         TextField {
             id: field
             objectName: "serverAddressField"

@@ -14,7 +14,7 @@ Page {
         ToolButton {
             objectName: "settingsButton"
             Accessible.name: "设置"
-            contentItem: Icon { name: "settings"; color: "white"; size: 22 }
+            contentItem: Icon { name: "settings"; color: Theme.appBarForeground; size: Theme.iconMedium }
             onClicked: Navigator.push(Qt.resolvedUrl("SettingsScreen.qml"))
         }
     }
@@ -29,9 +29,9 @@ Page {
 
         ColumnLayout {
             id: column
-            x: 16
-            y: 16
-            width: parent.width - 32
+            width: Math.min(parent.width - 2 * Theme.spacingL, Theme.readingWidth)
+            x: (parent.width - width) / 2
+            y: Theme.spacingL
             spacing: 16
 
             ElevatedCard {
@@ -44,13 +44,12 @@ Page {
                         Layout.alignment: Qt.AlignHCenter
                         width: 88; height: 88; radius: 44
                         color: Theme.primary
-                        Icon { anchors.centerIn: parent; name: "account"; color: "white"; size: 52 }
+                        Icon { anchors.centerIn: parent; name: "account"; color: Theme.buttonText; size: Theme.iconAvatar }
                     }
                     Label {
                         Layout.alignment: Qt.AlignHCenter
                         text: "行者"
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 24
+                        font.pixelSize: Theme.fontHero
                         font.bold: true
                         color: Theme.textLarge
                     }
@@ -61,21 +60,22 @@ Page {
                             model: ["光照天数", "发表帖子"]
                             ColumnLayout {
                                 required property string modelData
+                                // Equal shares of the row, so the counters spread across the card.
                                 Layout.fillWidth: true
+                                Layout.preferredWidth: 1
                                 spacing: 2
                                 Label {
                                     Layout.alignment: Qt.AlignHCenter
                                     text: "0"
-                                    font.pixelSize: 24
+                                    font.pixelSize: Theme.fontHero
                                     font.bold: true
-                                    color: Theme.primary
+                                    color: Theme.primaryText
                                 }
                                 Label {
                                     Layout.alignment: Qt.AlignHCenter
                                     text: modelData
-                                    font.family: Theme.fontFamily
-                                    font.pixelSize: 12
-                                    color: "grey"
+                                    font.pixelSize: Theme.fontSmall
+                                    color: Theme.mutedText
                                 }
                             }
                         }
