@@ -28,7 +28,7 @@ ApplicationWindow {
     Overlay.modal: Rectangle { color: Theme.dialogScrim }
     Overlay.modeless: Rectangle { color: Theme.dialogScrim }
 
-    // The first page: the start gate, unless a tool asks for another ("MainScreen").
+    // The first page: the start gate, unless a tool asks for another ("MainPage").
     property string startPage: ""
     property var startProperties: ({})
 
@@ -98,7 +98,7 @@ ApplicationWindow {
             if (current && current.objectName === "searchScreen")
                 current.focusField()
             else
-                Navigator.push(Qt.resolvedUrl("SearchScreen.qml"), {})
+                Navigator.push(Qt.resolvedUrl("SearchPage.qml"), {})
         }
     }
     ButtonKeys { window: window }

@@ -1,0 +1,266 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Solvane
+import Solvane.Ui
+
+// One stage: its core perspective, introduction and notes, a grid of its sections
+// and its stopover. Opened from the home page with the stage id and the stage's
+// entry of the content index.
+Page {
+    id: page
+    objectName: "stageDetailScreen"
+    property string stageId
+    property var stage: ({})
+    readonly property StagePageState stageState: pageState
+
+    StagePageState {
+        id: pageState
+        stageId: page.stageId
+        stage: page.stage
+    }
+
+    background: Rectangle { color: Theme.pageBackground }
+    header: AppBar {
+        title: pageState.title
+        subtitle: pageState.subtitle
+        showBack: true
+        onBack: Navigator.pop()
+    }
+
+    // Back from a section, the grid shows the mark just made.
+    onVisibleChanged: if (visible) pageState.refreshReadMarks()
+
+    Component { id: sectionPage; SectionPage {} }
+    function openSection(inputs) {
+        Navigator.push(sectionPage, inputs)
+    }
+
+    LoadPane {
+        anchors.fill: parent
+        loading: pageState.loading
+        failed: pageState.failed
+        ReadingColumn {
+            id: body
+            objectName: "stageBody"
+            anchors.fill: parent
+
+            GradientCard {
+                id: perspective
+                objectName: "perspectiveCard"
+                readonly property color ink: Theme.inkOn(colorFrom, colorTo)
+                Layout.fillWidth: true
+                visible: pageState.hasCorePerspective
+                colorFrom: Theme.grounded(Theme.primary)
+                colorTo: Theme.grounded(Theme.goldDeep)
+                radius: 16
+                padding: 20
+                shadowColor: Theme.alpha(Theme.primary, 0.3)
+                shadowOffsetY: 4
+                shadowBlur: 10
+
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 10
+                    Rectangle {
+                        implicitWidth: badge.implicitWidth + 20
+                        implicitHeight: badge.implicitHeight + 8
+                        radius: height / 2
+                        color: Theme.badgeOnCard
+                        Row {
+                            id: badge
+                            anchors.centerIn: parent
+                            spacing: 4
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "👁"
+                                font.family: Theme.emojiFamily
+                                font.pixelSize: Theme.fontSmall
+                            }
+                            Label {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "核心视角"
+                                color: perspective.ink
+                                font.pixelSize: Theme.fontSmall
+                                font.bold: true
+                            }
+                        }
+                    }
+                    Label {
+                        objectName: "corePerspective"
+                        Layout.fillWidth: true
+                        text: pageState.corePerspective
+                        textFormat: Text.PlainText
+                        color: perspective.ink
+                        font.pixelSize: Theme.fontHeadline
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                        lineHeight: 1.4
+                    }
+                    Label {
+                        objectName: "themeLine"
+                        Layout.fillWidth: true
+                        visible: pageState.hasTheme
+                        text: "主题: " + pageState.theme
+                        textFormat: Text.PlainText
+                        color: perspective.ink
+                        font.pixelSize: Theme.fontBody
+                        wrapMode: Text.Wrap
+                    }
+                    Label {
+                        objectName: "sectionCountLine"
+                        text: "共" + pageState.sectionCount + "里"
+                        color: perspective.ink
+                        font.pixelSize: Theme.fontLabel
+                    }
+                }
+            }
+
+            TextCard {
+                objectName: "introCard"
+                Layout.fillWidth: true
+                visible: pageState.intro !== ""
+                icon: "book-open-variant"
+                heading: "引言"
+                accent: Theme.brown
+                text: pageState.intro
+                textSize: Theme.fontBody
+            }
+            TextCard {
+                objectName: "guideCard"
+                Layout.fillWidth: true
+                visible: pageState.guide !== ""
+                colorFrom: Theme.paleGreen
+                borderColor: Theme.greenBorder
+                borderWidth: 1
+                shadowColor: Theme.transparent
+                icon: "lightbulb-outline"
+                heading: "主题"
+                accent: Theme.leafGreen
+                text: pageState.guide
+            }
+            TextCard {
+                objectName: "privacyCard"
+                Layout.fillWidth: true
+                visible: pageState.privacyNotes !== ""
+                colorFrom: Theme.paleOrange
+                borderColor: Theme.orangeBorder
+                borderWidth: 1
+                shadowColor: Theme.transparent
+                icon: "shield-outline"
+                heading: "隐私提示"
+                accent: Theme.orange
+                text: pageState.privacyNotes
+            }
+            GradientCard {
+                objectName: "noticeCard"
+                Layout.fillWidth: true
+                colorFrom: Theme.paleYellow
+                borderColor: Theme.yellow
+                borderWidth: 1
+                radius: 12
+                padding: 14
+                RowLayout {
+                    width: parent.width
+                    spacing: 10
+                    Icon {
+                        Layout.alignment: Qt.AlignTop
+                        name: "information-outline"
+                        color: Theme.noticeIcon
+                        size: Theme.iconNormal
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: "本手册的文字供个人灵修与小组分享使用。"
+                        color: Theme.noticeText
+                        font.pixelSize: Theme.fontLabel
+                        wrapMode: Text.Wrap
+                        lineHeight: 1.3
+                    }
+                }
+            }
+
+            Grid {
+                id: grid
+                objectName: "sectionGrid"
+                Layout.fillWidth: true
+                columns: 3
+                spacing: 6
+                readonly property real cell: Math.max(0, (width - 2 * spacing) / 3)
+                Repeater {
+                    model: pageState.sections
+                    delegate: SectionTile {
+                        required property var model
+                        objectName: "sectionCard"
+                        width: grid.cell
+                        height: grid.cell
+                        sectionId: model.sectionId
+                        title: model.title
+                        subtitle: model.subtitle
+                        location: model.location
+                        tint: model.tint
+                        read: model.read
+                        onClicked: page.openSection(model.pageInputs)
+                    }
+                }
+            }
+
+            GradientCard {
+                objectName: "stopoverCard"
+                Layout.fillWidth: true
+                Layout.topMargin: -4 // 12 below the grid: the column puts 16 between its cards
+                visible: pageState.hasStopover
+                colorFrom: Theme.grounded(Theme.greenFrom)
+                colorTo: Theme.grounded(Theme.greenTo)
+                radius: 16
+                padding: 18
+                shadowColor: Theme.alpha(Theme.greenDeep, 0.3)
+                shadowOffsetY: 4
+                shadowBlur: 10
+                clickable: true
+                Accessible.name: "驻足 " + pageState.stopoverTitle
+                onClicked: page.openSection(pageState.stopoverInputs)
+
+                RowLayout {
+                    width: parent.width
+                    spacing: 14
+                    Rectangle {
+                        Layout.preferredWidth: 48
+                        Layout.preferredHeight: 48
+                        radius: 24
+                        color: Theme.badgeOnCard
+                        Icon { anchors.centerIn: parent; name: "pause"; color: Theme.onColor; size: Theme.iconLarge }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 3
+                        Label {
+                            text: "驻足"
+                            color: Theme.onColorMuted
+                            font.pixelSize: Theme.fontSmall
+                            font.bold: true
+                        }
+                        Label {
+                            objectName: "stopoverTitle"
+                            Layout.fillWidth: true
+                            text: pageState.stopoverTitle
+                            color: Theme.onColor
+                            font.pixelSize: Theme.fontTitle
+                            font.bold: true
+                            wrapMode: Text.Wrap
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            visible: pageState.stopoverSubtitle !== ""
+                            text: pageState.stopoverSubtitle
+                            color: Theme.onColorMuted
+                            font.pixelSize: Theme.fontLabel
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                    Icon { name: "arrow-right"; color: Theme.onColor; size: Theme.iconMedium }
+                }
+            }
+        }
+    }
+}
