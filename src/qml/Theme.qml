@@ -45,7 +45,7 @@ QtObject {
     readonly property color paleRed: dark ? "#3B2426" : "#FFEBEE"
     readonly property color greenBorder: "#81C784"
     readonly property color leafGreen: "#2E7D32"
-    readonly property color noticeIcon: "#F9A825"
+    readonly property color noticeIcon: Contrast.legible("#F9A825", paleYellow, 3)
     readonly property color noticeText: dark ? "#E8D9A8" : "#6D5A2B"
     readonly property color orangeBorder: "#FFB74D"
     // An unselected filter pill and its text.
@@ -61,7 +61,7 @@ QtObject {
     // Laid over a clickable card or row under the pointer and when pressed.
     readonly property color pressTint: dark ? "white" : "black"
     // Behind a small label (a stage's number) on a coloured card.
-    readonly property color badgeOnCard: Qt.rgba(1, 1, 1, dark ? 0.16 : 0.4)
+    readonly property color badgeOnCard: dark ? Qt.rgba(0, 0, 0, 0.22) : Qt.rgba(1, 1, 1, 0.4)
     readonly property color softShadow: Qt.rgba(0, 0, 0, dark ? 0.3 : 0.12)
     readonly property color faintShadow: Qt.rgba(0, 0, 0, dark ? 0.25 : 0.08)
     readonly property color cardShadow: Qt.rgba(0, 0, 0, dark ? 0.4 : 0.14)
@@ -99,6 +99,7 @@ QtObject {
     readonly property color mutedText: dark ? Qt.rgba(1, 1, 1, 0.62) : "#6B6B6B"
     readonly property color verseReference: dark ? "#D7B9A8" : "#5D4037"
     // The hues as text on the card ground of the theme.
+    readonly property color placeholderText: mutedText
     readonly property color primaryText: legible(primary, card)
     // Icons need 3:1.
     readonly property color primaryIcon: Contrast.legible(primary, card, 3)
@@ -109,7 +110,7 @@ QtObject {
     // Insets (a quote, a button) on the deep cards: darker, so the white on them reads better still.
     readonly property color insetOnColor: Qt.rgba(0, 0, 0, 0.18)
     readonly property color onColor: "white"                 // on the deep brown and green cards
-    readonly property color onColorMuted: Qt.rgba(1, 1, 1, 0.88)
+    readonly property color onColorMuted: Qt.rgba(1, 1, 1, 0.94)
 
     // ---- Fonts and the type scale (pixels at the standard text size) ----
     readonly property string fontFamily: "SimHei"
@@ -153,11 +154,12 @@ QtObject {
     // A hue dimmed for the dark ground: the same colour, darker, so white reads on it.
     function grounded(c) { return dark ? Qt.darker(c, 2.2) : c }
     // `c` as text on `ground`: the same hue, darker or lighter just as far as reading needs.
-    function legible(c, ground) { return Contrast.legible(c, ground, 4.5) }
+    // (4.6: a little above the line, so rounding never drops a text under it.)
+    function legible(c, ground) { return Contrast.legible(c, ground, 4.6) }
     // Dark ink or white, whichever reads better on both ends of a gradient.
     function alpha(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
-    // What a tinted tag's fill comes to on the card: its text is made legible on that.
-    function tagGround(c) { return Qt.tint(card, alpha(c, 0.2)) }
+    // What a tag tinted with `c` at 20 % comes to on `ground`: its text is made legible on that.
+    function tagGround(c, ground) { return Qt.tint(ground, alpha(c, 0.2)) }
     function inkOn(from, to) { return Contrast.inkOn(from, to, ink, white) }
 
     // The stage cards' gradients, by position in the grid (24 kinds).
@@ -193,16 +195,16 @@ QtObject {
     })
     function prefaceAccent(kind) { return (prefaceKinds[kind] ?? prefaceKinds.other)[0] }
     function prefaceGround(kind) {
-        const ground = (prefaceKinds[kind] ?? prefaceKinds.other)[1]
-        return dark ? Qt.tint(card, Qt.rgba(Qt.color(ground).r, Qt.color(ground).g, Qt.color(ground).b, 0.06)) : ground
+        const ground = Qt.lighter((prefaceKinds[kind] ?? prefaceKinds.other)[1], 1)
+        return dark ? Qt.tint(card, alpha(ground, 0.06)) : ground
     }
 
     // The handbook map's five parts.
     readonly property var partColors: ["#D4A574", "#8FBC8F", "#C9B896", "#8FA8C8", "#A898C8"]
 
-    // The deep brown and green cards, their light end darkened just enough for white text.
-    readonly property color brownFrom: Contrast.legible(brown, white, 4.6)
+    // The deep brown and green cards, their light end darkened enough for white text, and white at 94 %, to read.
+    readonly property color brownFrom: Contrast.legible(brown, white, 5)
     readonly property color brownTo: brownDeep
-    readonly property color greenFrom: Contrast.legible(green, white, 4.6)
+    readonly property color greenFrom: Contrast.legible(green, white, 5)
     readonly property color greenTo: greenDeep
 }

@@ -84,15 +84,12 @@ ShadowImages::ShadowImages(QObject *parent)
 {
 }
 
-ShadowImages *ShadowImages::create(QQmlEngine *qmlEngine, QJSEngine *)
+QUrl ShadowImages::source(const QColor &color, qreal radius, qreal blur)
 {
-    if (!qmlEngine->imageProvider(kProvider))
-        qmlEngine->addImageProvider(kProvider, new ShadowProvider);
-    return new ShadowImages;
-}
-
-QUrl ShadowImages::source(const QColor &color, qreal radius, qreal blur) const
-{
+    QQmlEngine *engine = qmlEngine(this);
+    if (engine && !engine->imageProvider(kProvider))
+        engine->addImageProvider(kProvider, new ShadowProvider);
+    radius = std::max<qreal>(0, radius);
     return QUrl(u"image://shadow/%1/%2/%3"_s.arg(color.rgba(), 8, 16, QChar(u'0'))
                     .arg(qRound(radius))
                     .arg(qRound(blur)));

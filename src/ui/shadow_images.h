@@ -6,9 +6,6 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
-
 // Soft shadows as nine-patch images: one small picture of a blurred rounded corner per
 // colour, radius and blur, drawn once and shared by every card that casts that shadow
 // (a BorderImage stretches it), instead of an offscreen blur per card.
@@ -20,12 +17,11 @@ class ShadowImages : public QObject
 
 public:
     explicit ShadowImages(QObject *parent = nullptr);
-    // Registers the "shadow" image provider with the engine that asks for the singleton.
-    static ShadowImages *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     // The nine-patch for a rounded rectangle of `radius` casting a shadow of `color`
-    // blurred over `blur` pixels, as an image URL.
-    Q_INVOKABLE QUrl source(const QColor &color, qreal radius, qreal blur) const;
+    // blurred over `blur` pixels, as an image URL (of the "shadow" image provider,
+    // which the first call gives the engine).
+    Q_INVOKABLE QUrl source(const QColor &color, qreal radius, qreal blur);
     // How far the shadow reaches beyond the rectangle on every side.
     Q_INVOKABLE static int reach(qreal blur);
     // The nine-patch's border: the reach plus the corner, on every side.

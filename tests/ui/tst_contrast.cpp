@@ -21,6 +21,9 @@ class TestContrast : public QObject
 
 private slots:
     void initTestCase();
+    void ratiosAsWcagDefinesThem_data();
+    void ratiosAsWcagDefinesThem();
+    void legibleKeepsTheHue();
     void everyTextReads_data();
     void everyTextReads();
 };
@@ -50,12 +53,13 @@ double opacityOf(const QQuickItem *item)
     return opacity;
 }
 
-// The part of the item that is not cut away by a clipping ancestor, on the screen.
+// The part of the item that is not cut away by a clipping ancestor, on the screen; a
+// scroller's clip does not count, as scrolling brings every part into view.
 QRectF shownArea(const QQuickItem *item)
 {
     QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     for (const QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
-        if (up->clip())
+        if (up->clip() && !up->inherits("QQuickFlickable"))
             area &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
     }
     return area;
@@ -193,15 +197,20 @@ QVariantMap stageEntry(const QString &stageId)
     return {};
 }
 
+bool spinning(const QQuickItem *item)
+{
+    if (!item->isVisible())
+        return false;
+    if (item->inherits("QQuickBusyIndicator") && item->property("running").toBool())
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(), spinning);
+}
+
 // Loaded, with nothing left spinning.
 bool settledWithContent(QQuickWindow *window)
 {
-    return QTest::qWaitFor([&] {
-        const auto spinners = window->contentItem()->findChildren<QQuickItem *>();
-        return std::none_of(spinners.begin(), spinners.end(), [](QQuickItem *item) {
-            return item->inherits("QQuickBusyIndicator") && item->isVisible() && item->property("running").toBool();
-        });
-    });
+    return QTest::qWaitFor([&] { return !spinning(window->contentItem()); });
 }
 
 // Opens every card of a section page, so their texts are measured too.
@@ -236,6 +245,39 @@ ApplicationWindow {
 void TestContrast::initTestCase()
 {
     Bootstrap::prepareApplication();
+}
+
+void TestContrast::ratiosAsWcagDefinesThem_data()
+{
+    QTest::addColumn<QColor>("foreground");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("same colour") << QColor(0x8B7355) << QColor(0x8B7355) << 1.0;
+    QTest::newRow("#777 on white, just under AA") << QColor(0x777777) << QColor(Qt::white) << 4.48;
+    QTest::newRow("white on the gold") << QColor(Qt::white) << QColor(0xD4A574) << 2.23;
+    QTest::newRow("white at 50 % on black is mid grey") << QColor(255, 255, 255, 128) << QColor(Qt::black) << 5.32;
+}
+
+void TestContrast::ratiosAsWcagDefinesThem()
+{
+    QFETCH(QColor, foreground);
+    QFETCH(QColor, background);
+    QFETCH(double, ratio);
+    QCOMPARE(qRound(ColorContrast::ratio(foreground, background) * 100), qRound(ratio * 100));
+}
+
+void TestContrast::legibleKeepsTheHue()
+{
+    const QColor gold(0xD4A574);
+    const QColor onWhite = ColorContrast::legible(gold, Qt::white);
+    QVERIFY(ColorContrast::ratio(onWhite, Qt::white) >= 4.5);
+    QVERIFY(ColorContrast::ratio(onWhite, Qt::white) < 4.8); // no darker than it needs
+    QVERIFY(qAbs(onWhite.hslHue() - gold.hslHue()) <= 2);
+    const QColor onDark = ColorContrast::legible(QColor(0x8B7355), QColor(0x2D2D2D));
+    QVERIFY(ColorContrast::ratio(onDark, QColor(0x2D2D2D)) >= 4.5);
+    QVERIFY(onDark.lightness() > QColor(0x8B7355).lightness());
+    QCOMPARE(ColorContrast::legible(Qt::black, Qt::white), QColor(Qt::black)); // already fine
 }
 
 void TestContrast::everyTextReads_data()
@@ -292,7 +334,8 @@ void TestContrast::everyTextReads()
 
     QQuickWindow *window = nullptr;
     if (page.isEmpty()) {
-        engine.loadData(kWhiteOnPastel);
+        // Beside the views, so that their components are types here.
+        engine.loadData(kWhiteOnPastel, QUrl(QStringLiteral("qrc:/qt/qml/Solvane/WhiteOnPastel.qml")));
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     } else {
         window = load(engine, page, inputs);

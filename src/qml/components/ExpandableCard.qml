@@ -9,7 +9,7 @@ import Solvane.Ui
 // A page that keeps the open state itself sets managed and answers toggleRequested.
 GradientCard {
     id: card
-    property string icon
+    property string emoji
     property string title
     property color accent: Theme.primary
     readonly property color accentText: Theme.legible(accent, Theme.card)
@@ -59,7 +59,7 @@ GradientCard {
                     color: Theme.alpha(card.accent, 0.12)
                     Text {
                         anchors.centerIn: parent
-                        text: card.icon
+                        text: card.emoji
                         font.family: Theme.emojiFamily
                         font.pixelSize: Theme.fontTitle
                     }

@@ -24,7 +24,7 @@ AbstractButton {
     default property alias content: inner.data
 
     padding: Theme.spacingL
-    implicitWidth: inner.childrenRect.width + leftPadding + rightPadding
+    implicitWidth: leftPadding + rightPadding
     implicitHeight: inner.childrenRect.height + topPadding + bottomPadding
     hoverEnabled: clickable
     focusPolicy: clickable ? Qt.StrongFocus : Qt.NoFocus
@@ -58,7 +58,7 @@ AbstractButton {
             anchors.fill: parent
             radius: parent.cornerRadius
             color: card.colorFrom
-            gradient: card.colorFrom === card.colorTo ? null : across
+            gradient: Qt.colorEqual(card.colorFrom, card.colorTo) ? null : across
             Gradient {
                 id: across
                 orientation: Gradient.Horizontal
@@ -67,7 +67,7 @@ AbstractButton {
             }
         }
         Rectangle {
-            visible: card.colorFrom !== card.colorTo
+            visible: !Qt.colorEqual(card.colorFrom, card.colorTo)
             anchors.fill: parent
             radius: parent.cornerRadius
             opacity: height * height / Math.max(1, width * width + height * height)

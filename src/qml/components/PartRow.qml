@@ -10,6 +10,7 @@ RowLayout {
     property string name
     property string stages
     property color color
+    property color ground: Theme.card   // what the row sits on
     spacing: 8
 
     Rectangle {
@@ -20,7 +21,7 @@ RowLayout {
     }
     Label {
         text: row.label
-        color: Theme.legible(row.color, Theme.tagGround(row.color))
+        color: Theme.legible(row.color, Theme.tagGround(row.color, row.ground))
         font.pixelSize: Theme.fontCaption
         font.bold: true
         leftPadding: 6

@@ -46,7 +46,7 @@ GradientCard {
         }
         Icon {
             name: "chevron-right"
-            color: Theme.primary
+            color: Theme.primaryIcon
             size: Theme.iconLarge
         }
     }

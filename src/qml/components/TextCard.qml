@@ -7,11 +7,11 @@ import Solvane
 // show them; the text keeps its own line breaks and can be selected and copied.
 GradientCard {
     id: card
-    property string icon
+    property string iconName
     property string heading
     property color accent
     property real headingSize: Theme.fontReading
-    property string text
+    // The running text is the card's `text`.
     property real textSize: Theme.fontLabel
     property color textColor: Theme.bodyText
     property real lineHeight: 1.7
@@ -27,7 +27,7 @@ GradientCard {
         spacing: 12
         IconHeading {
             Layout.fillWidth: true
-            icon: card.icon
+            icon: card.iconName
             text: card.heading
             color: Theme.legible(card.accent, card.colorFrom)
             textSize: card.headingSize

@@ -22,7 +22,7 @@ Pane {
         RowLayout {
             Layout.fillWidth: true
             spacing: 16
-            Icon { name: "format-size"; color: Theme.primary; size: Theme.iconMedium }
+            Icon { name: "format-size"; color: Theme.primaryIcon; size: Theme.iconMedium }
             Label {
                 Layout.fillWidth: true
                 text: "字号"

@@ -24,6 +24,7 @@ Dialog {
             objectName: "serverAddressField"
             Layout.fillWidth: true
             placeholderText: "https://api.example.org"
+            placeholderTextColor: Theme.placeholderText
             Accessible.name: "后端 API 地址"
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
             selectByMouse: true

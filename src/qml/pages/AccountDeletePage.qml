@@ -44,7 +44,7 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 text: "此操作不可逆，请谨慎操作"
                 font.pixelSize: Theme.fontLabel
-                color: Theme.redText
+                color: Theme.legible(Theme.red, Theme.pageBackground)
             }
             Rectangle {
                 Layout.fillWidth: true

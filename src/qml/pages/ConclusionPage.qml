@@ -64,7 +64,7 @@ Page {
                 objectName: "reviewCard"
                 Layout.fillWidth: true
                 visible: conclusion.content !== ""
-                icon: "book-open-variant"
+                iconName: "book-open-variant"
                 heading: "二十四程回顾"
                 accent: Theme.green
                 headingSize: Theme.fontSubtitle
@@ -144,6 +144,7 @@ Page {
             }
 
             GradientCard {
+                id: mapCard
                 objectName: "mapCard"
                 Layout.fillWidth: true
                 colorFrom: Theme.paleYellow
@@ -162,11 +163,11 @@ Page {
                         color: Theme.legible(Theme.brown, Theme.paleYellow)
                         textSize: Theme.fontBody
                     }
-                    PartRow { Layout.fillWidth: true; label: "第一部分"; name: "从根源出发"; stages: "第一至五程"; color: Theme.partColors[0] }
-                    PartRow { Layout.fillWidth: true; label: "第二部分"; name: "次序与节奏"; stages: "第六至十程"; color: Theme.partColors[1] }
-                    PartRow { Layout.fillWidth: true; label: "第三部分"; name: "持家与守护"; stages: "第十一至十四程"; color: Theme.partColors[2] }
-                    PartRow { Layout.fillWidth: true; label: "第四部分"; name: "同行与盐光"; stages: "第十五至十九程"; color: Theme.partColors[3] }
-                    PartRow { Layout.fillWidth: true; label: "第五部分"; name: "足迹与传承"; stages: "第二十至二十四程"; color: Theme.partColors[4] }
+                    PartRow { Layout.fillWidth: true; label: "第一部分"; name: "从根源出发"; stages: "第一至五程"; color: Theme.partColors[0]; ground: mapCard.colorFrom }
+                    PartRow { Layout.fillWidth: true; label: "第二部分"; name: "次序与节奏"; stages: "第六至十程"; color: Theme.partColors[1]; ground: mapCard.colorFrom }
+                    PartRow { Layout.fillWidth: true; label: "第三部分"; name: "持家与守护"; stages: "第十一至十四程"; color: Theme.partColors[2]; ground: mapCard.colorFrom }
+                    PartRow { Layout.fillWidth: true; label: "第四部分"; name: "同行与盐光"; stages: "第十五至十九程"; color: Theme.partColors[3]; ground: mapCard.colorFrom }
+                    PartRow { Layout.fillWidth: true; label: "第五部分"; name: "足迹与传承"; stages: "第二十至二十四程"; color: Theme.partColors[4]; ground: mapCard.colorFrom }
                 }
             }
 

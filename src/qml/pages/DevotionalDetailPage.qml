@@ -62,7 +62,7 @@ Page {
                     anchors.centerIn: parent
                     width: Math.min(implicitWidth, parent.width - 24)
                     text: detail.entry.sourceLabel ?? ""
-                    color: Theme.legible(Theme.brown, Theme.tagGround(Theme.primary))
+                    color: Theme.legible(Theme.brown, Theme.tagGround(Theme.primary, Theme.pageBackground))
                     font.pixelSize: Theme.fontSmall
                     elide: Text.ElideRight
                 }
@@ -157,6 +157,7 @@ Page {
                     id: thoughts
                     objectName: "thoughtsField"
                     placeholderText: "记录你的感动..."
+                    placeholderTextColor: Theme.placeholderText
                     Accessible.name: "我的心得"
                     // Tab leaves the field for the next control instead of typing a tab.
                     Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)

@@ -84,7 +84,7 @@ Page {
                     Layout.alignment: Qt.AlignHCenter
                     visible: home.version !== ""
                     text: home.version
-                    color: Theme.brownText
+                    color: Theme.legible(Theme.brown, Theme.tagGround(Theme.primary, Theme.pageBackground))
                     font.pixelSize: Theme.fontSmall
                     leftPadding: 12
                     rightPadding: 12

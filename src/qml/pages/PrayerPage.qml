@@ -69,7 +69,7 @@ Page {
                             id: tag
                             anchors.centerIn: parent
                             text: category
-                            color: Theme.primaryText
+                            color: Theme.legible(Theme.primary, Theme.tagGround(Theme.primary, Theme.card))
                             font.pixelSize: Theme.fontSmall
                         }
                     }
@@ -134,6 +134,7 @@ Page {
                 objectName: "prayerTitleField"
                 Layout.fillWidth: true
                 placeholderText: "祷告事项"
+                placeholderTextColor: Theme.placeholderText
                 Accessible.name: "祷告事项"
             }
             TextArea {
@@ -142,6 +143,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 96
                 placeholderText: "详细说明"
+                placeholderTextColor: Theme.placeholderText
                 Accessible.name: "详细说明"
                 // Tab leaves the field for the next control instead of typing a tab.
                 Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)

@@ -65,7 +65,7 @@ Page {
                 objectName: "whyCard"
                 Layout.fillWidth: true
                 visible: preface.content !== ""
-                icon: "format-quote"
+                iconName: "format-quote"
                 heading: "为什么需要这份手册？"
                 accent: Theme.brown
                 headingSize: Theme.fontSubtitle
@@ -84,7 +84,7 @@ Page {
                     colorFrom: Theme.prefaceGround(modelData.kind)
                     borderColor: Theme.alpha(accent, 0.3)
                     borderWidth: 1
-                    icon: modelData.icon
+                    iconName: modelData.icon
                     heading: modelData.title
                     accent: Theme.prefaceAccent(modelData.kind)
                     text: modelData.content

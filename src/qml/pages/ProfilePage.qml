@@ -90,7 +90,7 @@ Page {
                     objectName: "prayerRow"
                     width: parent.width
                     iconName: "heart"
-                    iconColor: Theme.primary
+                    iconColor: Theme.primaryIcon
                     title: "我的祷告"
                     subtitle: "祷告事项"
                     trailing: "chevron-right"

@@ -40,11 +40,12 @@ Page {
             id: field
             objectName: "searchField"
             Layout.fillWidth: true
-            Layout.maximumWidth: 760
+            Layout.maximumWidth: Theme.readingWidth
             Layout.alignment: Qt.AlignHCenter
             Layout.margins: 16
             focus: true
             placeholderText: "搜索全书：词语之间用空格分开"
+            placeholderTextColor: Theme.placeholderText
             Accessible.name: "搜索手册"
             font.pixelSize: Theme.fontSubtitle
             Material.accent: Theme.primary
@@ -68,7 +69,7 @@ Page {
         Label {
             objectName: "searchSummary"
             Layout.fillWidth: true
-            Layout.maximumWidth: 760
+            Layout.maximumWidth: Theme.readingWidth
             Layout.alignment: Qt.AlignHCenter
             Layout.leftMargin: 16
             Layout.rightMargin: 16
@@ -98,7 +99,7 @@ Page {
             ColumnLayout {
                 id: column
                 y: 8
-                width: Math.min(results.width - 32, 760)
+                width: Math.min(results.width - 32, Theme.readingWidth)
                 x: (results.width - width) / 2
                 spacing: 12
 

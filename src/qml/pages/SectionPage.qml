@@ -147,7 +147,7 @@ Page {
                 ColumnLayout {
                     id: list
                     y: header.expandedHeight + 16
-                    width: Math.min(scroller.width - 32, 760)
+                    width: Math.min(scroller.width - 32, Theme.readingWidth)
                     x: (scroller.width - width) / 2
                     spacing: 0
 
@@ -206,7 +206,7 @@ Page {
                             onToggleRequested: pageState.cards.setExpanded(index, !expanded)
                             Layout.fillWidth: true
                             Layout.bottomMargin: 12
-                            icon: model.icon
+                            emoji: model.icon
                             title: model.title
                             accent: Theme.cardKindColor(model.kind)
                             body: Component {
@@ -262,13 +262,13 @@ Page {
                             Icon {
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: "check-circle-outline"
-                                color: Theme.brownText
+                                color: Theme.legible(Theme.brown, Theme.readingBackground)
                                 size: Theme.iconNormal
                             }
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "标记这程已读完"
-                                color: Theme.brownText
+                                color: Theme.legible(Theme.brown, Theme.readingBackground)
                                 font.pixelSize: Theme.fontReading
                             }
                         }
@@ -347,7 +347,7 @@ Page {
                     id: card
                     objectName: "stopoverCard"
                     y: header.expandedHeight + 16
-                    width: Math.min(scroller.width - 32, 760)
+                    width: Math.min(scroller.width - 32, Theme.readingWidth)
                     x: (scroller.width - width) / 2
                     radius: 12
                     padding: 20

@@ -120,7 +120,7 @@ Page {
                 objectName: "introCard"
                 Layout.fillWidth: true
                 visible: pageState.intro !== ""
-                icon: "book-open-variant"
+                iconName: "book-open-variant"
                 heading: "引言"
                 accent: Theme.brown
                 text: pageState.intro
@@ -134,7 +134,7 @@ Page {
                 borderColor: Theme.greenBorder
                 borderWidth: 1
                 shadowColor: Theme.transparent
-                icon: "lightbulb-outline"
+                iconName: "lightbulb-outline"
                 heading: "主题"
                 accent: Theme.leafGreen
                 text: pageState.guide
@@ -147,7 +147,7 @@ Page {
                 borderColor: Theme.orangeBorder
                 borderWidth: 1
                 shadowColor: Theme.transparent
-                icon: "shield-outline"
+                iconName: "shield-outline"
                 heading: "隐私提示"
                 accent: Theme.orange
                 text: pageState.privacyNotes
@@ -228,7 +228,7 @@ Page {
                         Layout.preferredWidth: 48
                         Layout.preferredHeight: 48
                         radius: 24
-                        color: Theme.badgeOnCard
+                        color: Theme.insetOnColor
                         Icon { anchors.centerIn: parent; name: "pause"; color: Theme.onColor; size: Theme.iconLarge }
                     }
                     ColumnLayout {
