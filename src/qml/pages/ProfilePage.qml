@@ -53,7 +53,8 @@ Page {
                         font.bold: true
                         color: Theme.textLarge
                     }
-                    RowLayout {
+                    Row {
+                        id: counters
                         Layout.fillWidth: true
                         Layout.topMargin: 8
                         Repeater {
@@ -61,8 +62,7 @@ Page {
                             ColumnLayout {
                                 required property string modelData
                                 // Equal shares of the row, so the counters spread across the card.
-                                Layout.fillWidth: true
-                                Layout.preferredWidth: 1
+                                width: counters.width / 2
                                 spacing: 2
                                 Label {
                                     Layout.alignment: Qt.AlignHCenter
