@@ -14,12 +14,19 @@ ApplicationWindow {
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
-    Material.accent: Theme.secondary
+    // One accent: tab line, dialog buttons, switches, progress and spinners in the gold.
+    Material.accent: Theme.primary
     Material.background: Theme.pageBackground
     font.family: Theme.fontFamily
 
+    // Buttons keep the case of Latin letters ("返回 App").
+    font.capitalization: Font.MixedCase
+
     color: Theme.pageBackground
     Behavior on color { ColorAnimation { duration: Theme.themeAnimationMs } }
+    // Every dialog darkens the page behind it, in both themes.
+    Overlay.modal: Rectangle { color: Theme.dialogScrim }
+    Overlay.modeless: Rectangle { color: Theme.dialogScrim }
 
     // The first page: the start gate, unless a tool asks for another ("MainPage").
     property string startPage: ""

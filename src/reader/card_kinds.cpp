@@ -29,13 +29,13 @@ constexpr std::array<QStringView, 17> kNotes = {
     u"\u26A0\uFE0F 原则层面的讨论", u"\u26A0\uFE0F 危机识别与处理", u"\u26A0\uFE0F 注意事项"};
 
 const std::array<CardKindInfo, 7> kKinds = {{
-    {CardKind::CorePerspective, u"🔦", u"核心视角", 0xFFD4A574, kCore},
-    {CardKind::Lamp, u"💡", u"路上的灯", 0xFF7AAD6A, kLamp},
-    {CardKind::FellowWalkers, u"🚶", u"同是路人", 0xFF6A8FC8, kFellow},
-    {CardKind::Footprints, u"👣", u"过来人的脚印", 0xFFC87070, kFootprints},
-    {CardKind::Well, u"🌊", u"井边叩问", 0xFF9A7DC8, kWell},
-    {CardKind::RoadToday, u"🗺", u"今日当行的路", 0xFF5AADAD, kRoad},
-    {CardKind::WalkerNotes, u"\u26A0\uFE0F", u"行者须知", 0xFFB8A060, kNotes},
+    {CardKind::CorePerspective, u"🔦", u"核心视角", kCore},
+    {CardKind::Lamp, u"💡", u"路上的灯", kLamp},
+    {CardKind::FellowWalkers, u"🚶", u"同是路人", kFellow},
+    {CardKind::Footprints, u"👣", u"过来人的脚印", kFootprints},
+    {CardKind::Well, u"🌊", u"井边叩问", kWell},
+    {CardKind::RoadToday, u"🗺", u"今日当行的路", kRoad},
+    {CardKind::WalkerNotes, u"\u26A0\uFE0F", u"行者须知", kNotes},
 }};
 
 } // namespace

@@ -4,7 +4,6 @@
 // start each of them. A kind's rank is its position in the table and breaks ties
 // between headings found at the same offset.
 
-#include "reader/argb.h"
 #include <QStringView>
 
 #include <span>
@@ -26,7 +25,6 @@ struct CardKindInfo
     CardKind kind;
     QStringView icon;
     QStringView title;
-    Argb color;
     std::span<const QStringView> patterns; // matched code unit for code unit
 };
 

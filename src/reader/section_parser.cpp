@@ -203,7 +203,7 @@ ParseResult parseSection(QStringView text)
             continue;
         const CardKind kind = block.heading.kind;
         const CardKindInfo &info = cardKindInfo(kind);
-        SectionCard card{kind, info.icon.toString(), info.title.toString(), QString(), info.color};
+        SectionCard card{kind, info.icon.toString(), info.title.toString(), QString()};
         if (kind == CardKind::Footprints || kind == CardKind::FellowWalkers)
             card.content = rewriteEntries(kind, block.text);
         else if (kind == CardKind::CorePerspective && !preamble.leadParagraphs.isEmpty())

@@ -8,7 +8,6 @@
 #include "reader/card_kinds.h"
 
 #include <QList>
-#include "reader/argb.h"
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -21,7 +20,6 @@ struct SectionCard
     QString icon;
     QString title;
     QString content;
-    Argb color = 0;
 
     friend bool operator==(const SectionCard &, const SectionCard &) = default;
 };

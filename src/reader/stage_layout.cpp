@@ -132,19 +132,9 @@ StageLayout layoutStage(const QJsonObject &stageFile, const QJsonObject &entry)
     return layout;
 }
 
-std::pair<Argb, Argb> sectionCardColors(qsizetype position)
+int sectionCardTint(qsizetype position)
 {
-    static constexpr std::array<std::pair<Argb, Argb>, 8> kColors = {{
-        {0xFFE8C9A0, 0xFFD4A574},
-        {0xFFB8D4B8, 0xFF8FBC8F},
-        {0xFFD4C4A8, 0xFFC9B896},
-        {0xFFB8C8D8, 0xFF8FA8C8},
-        {0xFFD8B8B8, 0xFFC89898},
-        {0xFFC8B8D8, 0xFFA898C8},
-        {0xFFE8D8B8, 0xFFD8C898},
-        {0xFFB8D8D8, 0xFF98C8C8},
-    }};
-    return kColors[((position % 8) + 8) % 8];
+    return int(((position % 8) + 8) % 8);
 }
 
 } // namespace reader

@@ -7,7 +7,6 @@
 
 #include <QJsonObject>
 #include <QList>
-#include "reader/argb.h"
 #include <QString>
 #include <QStringView>
 
@@ -60,8 +59,9 @@ std::optional<QString> introIn(QStringView content);
 // on: id "驻足", that title (or "驻足") and the text from that line to the end.
 std::optional<StageSection> derivedStopover(QStringView content);
 
-// The gradient of the section card at a 0-based grid position.
-std::pair<Argb, Argb> sectionCardColors(qsizetype position);
+// Which of the eight section-card gradients the card at a 0-based grid position takes:
+// the ninth card looks like the first.
+int sectionCardTint(qsizetype position);
 
 // A member as text: the string, or empty for anything else.
 QString jsonText(const QJsonObject &object, QStringView key);

@@ -51,7 +51,7 @@ private slots:
     void derivedStopover_data();
     void derivedStopover();
     void derivedStopoverOnlyWithoutObject();
-    void cardColours();
+    void cardTints();
 };
 
 void TestStageLayout::gridOrder_data()
@@ -197,11 +197,11 @@ void TestStageLayout::derivedStopoverOnlyWithoutObject()
     QCOMPARE(object.stopover->id, u"zhu"_qs);
 }
 
-void TestStageLayout::cardColours()
+void TestStageLayout::cardTints()
 {
-    QCOMPARE(sectionCardColors(0), std::make_pair(Argb(0xFFE8C9A0), Argb(0xFFD4A574)));
-    QCOMPARE(sectionCardColors(7), std::make_pair(Argb(0xFFB8D8D8), Argb(0xFF98C8C8)));
-    QCOMPARE(sectionCardColors(8), sectionCardColors(0)); // the ninth card repeats the first
+    QCOMPARE(sectionCardTint(0), 0);
+    QCOMPARE(sectionCardTint(7), 7);
+    QCOMPARE(sectionCardTint(8), sectionCardTint(0)); // the ninth card repeats the first
 }
 
 QTEST_APPLESS_MAIN(TestStageLayout)

@@ -126,9 +126,9 @@ void TestHomeRules::cardFallsBackOnPosition()
 
 void TestHomeRules::coloursRepeatAfter24()
 {
-    QCOMPARE(StageCard::colors(0), std::make_pair(QColor(0xE8C9A0), QColor(0xD4A574)));
-    QCOMPARE(StageCard::colors(23), std::make_pair(QColor(0x8B9A6B), QColor(0x6B8A4B)));
-    QCOMPARE(StageCard::colors(24), StageCard::colors(0));
+    QCOMPARE(StageCard::tintAt(0), 0);
+    QCOMPARE(StageCard::tintAt(23), 23);
+    QCOMPARE(StageCard::tintAt(24), StageCard::tintAt(0));
 }
 
 void TestHomeRules::entriesThatAreNotObjectsAreLeftOut()

@@ -447,7 +447,9 @@ void TestKeyboard::everyControlIsNamed()
     std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
         if (!item->isVisible())
             return;
-        const bool button = item->inherits("QQuickAbstractButton");
+        // A card that opens nothing is a button underneath but takes no focus and no press.
+        const bool button = item->inherits("QQuickAbstractButton")
+                            && item->property("focusPolicy").toInt() != Qt::NoFocus;
         const bool field = item->inherits("QQuickTextInput")
                            || (item->inherits("QQuickTextEdit") && !item->property("readOnly").toBool());
         if (button || field || item->activeFocusOnTab()) {

@@ -92,12 +92,10 @@ void TestPrefaceConclusion::prefaceSectionsTakeTheLookOfTheirKind()
     QCOMPARE(sections.size(), 4); // the one without content is left out
     QCOMPARE(section(sections, 0).value("title").toString(), QStringLiteral("致谢"));
     QCOMPARE(section(sections, 0).value("icon").toString(), QStringLiteral("file-document-box"));
-    QCOMPARE(section(sections, 0).value("accent").value<QColor>(), QColor(0x8B7355));
-    QCOMPARE(section(sections, 0).value("background").value<QColor>(), QColor(Qt::white));
+    QCOMPARE(section(sections, 0).value("kind").toString(), QStringLiteral("other"));
     for (int i : {1, 2}) {
         QCOMPARE(section(sections, i).value("icon").toString(), QStringLiteral("alert"));
-        QCOMPARE(section(sections, i).value("accent").value<QColor>(), QColor(0xE65100));
-        QCOMPARE(section(sections, i).value("background").value<QColor>(), QColor(0xFFF3E0));
+        QCOMPARE(section(sections, i).value("kind").toString(), QStringLiteral("cautions"));
     }
     QCOMPARE(section(sections, 2).value("content").toString(), QStringLiteral("乙"));
     QCOMPARE(section(sections, 3).value("title").toString(), QString());

@@ -233,7 +233,7 @@ void TestSectionPageState::everyCardKindCollapsedThenExpanded()
     const QList<QQuickItem *> cards = findItems(window->contentItem(), "expandableCard");
     QStringList titles;
     for (QQuickItem *card : cards) {
-        titles.append(card->property("icon").toString() + card->property("title").toString());
+        titles.append(card->property("emoji").toString() + card->property("title").toString());
         QVERIFY(!card->property("expanded").toBool());
     }
     QCOMPARE(titles, (QStringList{"🔦核心视角", "💡路上的灯", "🚶同是路人", "👣过来人的脚印", "🌊井边叩问",

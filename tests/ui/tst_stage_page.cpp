@@ -173,12 +173,10 @@ void TestStagePage::tileColoursFollowGridPosition()
     const QList<QQuickItem *> shown = findItems(window->contentItem(), "sectionCard");
     QCOMPARE(shown.size(), 10);
     QCOMPARE(shown.last()->property("title").toString(), QStringLiteral("须知"));
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const auto [from, to] = reader::sectionCardColors(i);
-        QCOMPARE(shown[i]->property("colorFrom").value<QColor>(), QColor::fromRgba(from));
-        QCOMPARE(shown[i]->property("colorTo").value<QColor>(), QColor::fromRgba(to));
-    }
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        QCOMPARE(shown[i]->property("tint").toInt(), reader::sectionCardTint(i));
     QCOMPARE(shown[8]->property("colorFrom"), shown[0]->property("colorFrom"));
+    QVERIFY(shown[1]->property("colorFrom") != shown[0]->property("colorFrom"));
 }
 
 void TestStagePage::missingStageFileKeepsTheEntryCards()

@@ -15,11 +15,6 @@ void writeOptional(JsonWriter &w, QStringView name, const std::optional<QString>
 
 } // namespace
 
-QString argbText(reader::Argb color)
-{
-    return u'#' + QStringLiteral("%1").arg(color, 8, 16, QChar(u'0')).toUpper();
-}
-
 QByteArray parseResultJson(const reader::ParseResult &result)
 {
     JsonWriter w;
@@ -32,7 +27,6 @@ QByteArray parseResultJson(const reader::ParseResult &result)
         w.member(u"icon", card.icon);
         w.member(u"title", card.title);
         w.member(u"content", card.content);
-        w.member(u"color", argbText(card.color));
         w.endObject();
     }
     w.endArray();

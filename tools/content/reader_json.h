@@ -9,8 +9,6 @@
 
 #include <QByteArray>
 
-QString argbText(reader::Argb color); // "#AARRGGBB"
-
 QByteArray parseResultJson(const reader::ParseResult &result);
 QByteArray bodyItemsJson(const QList<reader::BodyItem> &items);
 QByteArray languageRunsJson(const QList<reader::LanguageRun> &runs);

@@ -11,9 +11,8 @@ ToolBar {
     property bool showBack: false
     property color barColor: Theme.appBar
     property color foregroundColor: Theme.appBarForeground
-    property int titleSize: 20
-    property int subtitleSize: 12
-    property real subtitleOpacity: 0.85
+    property int titleSize: Theme.fontHeadline
+    property int subtitleSize: Theme.fontSmall
     default property alias actions: actionRow.data
     signal back()
 
@@ -33,7 +32,7 @@ ToolBar {
             objectName: "backButton"
             visible: bar.showBack
             Accessible.name: "返回"
-            contentItem: Icon { name: "arrow-left"; color: bar.foregroundColor; size: 24 }
+            contentItem: Icon { name: "arrow-left"; color: bar.foregroundColor; size: Theme.iconMedium }
             onClicked: bar.back()
         }
         ColumnLayout {
@@ -43,7 +42,6 @@ ToolBar {
                 Layout.fillWidth: true
                 text: bar.title
                 color: bar.foregroundColor
-                font.family: Theme.fontFamily
                 font.pixelSize: bar.titleSize
                 font.bold: true
                 elide: Text.ElideRight
@@ -52,8 +50,7 @@ ToolBar {
                 Layout.fillWidth: true
                 visible: bar.subtitle !== ""
                 text: bar.subtitle
-                color: Qt.rgba(1, 1, 1, bar.subtitleOpacity)
-                font.family: Theme.fontFamily
+                color: Theme.appBarForegroundMuted
                 font.pixelSize: bar.subtitleSize
                 elide: Text.ElideRight
             }

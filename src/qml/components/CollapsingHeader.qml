@@ -19,6 +19,8 @@ Rectangle {
     property bool showProgress: false
     property real progress: 0
     signal back()
+    // Dark ink on the gold, white on the brown and on the dark theme's shades.
+    readonly property color foreground: Theme.inkOn(colorTop, colorBottom)
 
     readonly property real openness: (height - collapsedHeight) / (expandedHeight - collapsedHeight)
 
@@ -35,7 +37,7 @@ Rectangle {
         x: 4
         y: (header.collapsedHeight - height) / 2
         Accessible.name: "返回"
-        contentItem: Icon { name: "arrow-left"; color: "white"; size: 24 }
+        contentItem: Icon { name: "arrow-left"; color: header.foreground; size: Theme.iconMedium }
         onClicked: header.back()
     }
 
@@ -52,9 +54,8 @@ Rectangle {
             objectName: "headerTitle"
             Layout.fillWidth: true
             text: header.title
-            color: "white"
-            font.family: Theme.fontFamily
-            font.pixelSize: 18
+            color: header.foreground
+            font.pixelSize: Theme.fontTitle
             font.bold: true
             wrapMode: Text.Wrap
             maximumLineCount: header.openness > 0.5 ? 2 : 1
@@ -67,9 +68,8 @@ Rectangle {
             visible: header.showSubtitle
             opacity: header.openness
             text: header.subtitle
-            color: Qt.rgba(1, 1, 1, 0.7)
-            font.family: Theme.fontFamily
-            font.pixelSize: 13
+            color: header.foreground
+            font.pixelSize: Theme.fontLabel
             elide: Text.ElideRight
             maximumLineCount: 1
         }
@@ -82,12 +82,12 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 3
-        color: Qt.rgba(1, 1, 1, 0.24)
+        color: Theme.alpha(header.foreground, 0.24)
         Rectangle {
             objectName: "progressFill"
             width: parent.width * header.progress
             height: parent.height
-            color: "white"
+            color: header.foreground
         }
     }
 }

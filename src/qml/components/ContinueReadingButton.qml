@@ -19,27 +19,26 @@ AbstractButton {
         spacing: 8
         Icon {
             name: "book-open-page-variant"
-            color: "white"
-            size: 18
+            color: Theme.onColor
+            size: Theme.iconSmall
         }
         Label {
             objectName: "continueReadingText"
             Layout.fillWidth: true
             text: button.Accessible.name
-            color: "white"
-            font.family: Theme.fontFamily
-            font.pixelSize: 14
+            color: Theme.onColor
+            font.pixelSize: Theme.fontBody
             font.bold: true
             elide: Text.ElideRight
         }
         Icon {
             name: "chevron-right"
-            color: Qt.rgba(1, 1, 1, 0.8)
-            size: 18
+            color: Theme.onColorMuted
+            size: Theme.iconSmall
         }
     }
     background: Rectangle {
         radius: 10
-        color: button.down ? Qt.rgba(1, 1, 1, 0.3) : button.hovered ? Qt.rgba(1, 1, 1, 0.24) : Qt.rgba(1, 1, 1, 0.18)
+        color: Theme.alpha(Theme.black, button.down ? 0.3 : button.hovered ? 0.24 : 0.18)
     }
 }

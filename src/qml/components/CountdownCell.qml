@@ -9,7 +9,7 @@ Rectangle {
     readonly property real figureTop: content.topPadding
 
     implicitHeight: content.implicitHeight
-    color: "#B30E0B07"
+    color: WelcomePalette.cellFill
     border.width: 1
     border.color: WelcomePalette.hairline
     radius: 12
@@ -25,7 +25,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: cell.label
             color: WelcomePalette.bronze
-            font.pixelSize: 10
+            font.pixelSize: Theme.fontCaption
             font.letterSpacing: 2.0
         }
     }

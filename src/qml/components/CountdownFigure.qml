@@ -7,12 +7,12 @@ Item {
     id: figure
     property string value
 
-    implicitHeight: 22 * 1.1
+    implicitHeight: Theme.fontDisplay * 1.1
 
     FontMetrics {
         id: digits
         font.family: WelcomePalette.serif
-        font.pixelSize: 22
+        font.pixelSize: Theme.fontDisplay
     }
     readonly property real digitWidth: Math.max(...Array.from("0123456789", d => digits.advanceWidth(d)))
 

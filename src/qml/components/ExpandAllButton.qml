@@ -6,6 +6,7 @@ import Solvane
 ToolButton {
     id: button
     property bool anyOpen: false
+    property color foreground: Theme.appBarForeground
     signal openAll()
     signal closeAll()
 
@@ -14,8 +15,8 @@ ToolButton {
     ToolTip.text: Accessible.name
     contentItem: Icon {
         name: button.anyOpen ? "unfold-less" : "unfold-more"
-        color: "white"
-        size: 24
+        color: button.foreground
+        size: Theme.iconMedium
     }
     onClicked: anyOpen ? closeAll() : openAll()
 }

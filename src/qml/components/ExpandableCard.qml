@@ -9,9 +9,10 @@ import Solvane.Ui
 // A page that keeps the open state itself sets managed and answers toggleRequested.
 GradientCard {
     id: card
-    property string icon
+    property string emoji
     property string title
-    property color accent: "#D4A574"
+    property color accent: Theme.primary
+    readonly property color accentText: Theme.legible(accent, Theme.card)
     property bool expanded: false
     property Component body
     property bool managed: false
@@ -21,9 +22,9 @@ GradientCard {
 
     radius: 14
     padding: 0
-    borderColor: Qt.rgba(accent.r, accent.g, accent.b, 0.2)
+    borderColor: Theme.alpha(accent, 0.2)
     borderWidth: 1
-    shadowColor: Qt.rgba(accent.r, accent.g, accent.b, 0.08)
+    shadowColor: Theme.alpha(accent, 0.08)
     shadowOffsetY: 2
     shadowBlur: 8
 
@@ -55,28 +56,27 @@ GradientCard {
                     Layout.preferredWidth: 36
                     Layout.preferredHeight: 36
                     radius: 10
-                    color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.12)
+                    color: Theme.alpha(card.accent, 0.12)
                     Text {
                         anchors.centerIn: parent
-                        text: card.icon
+                        text: card.emoji
                         font.family: Theme.emojiFamily
-                        font.pixelSize: 18
+                        font.pixelSize: Theme.fontTitle
                     }
                 }
                 Label {
                     objectName: "cardTitle"
                     Layout.fillWidth: true
                     text: card.title
-                    color: card.accent
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 16 * TextScale.factor
+                    color: card.accentText
+                    font.pixelSize: Theme.fontSubtitle * TextScale.factor
                     font.bold: true
                     elide: Text.ElideRight
                 }
                 Icon {
                     name: "unfold-more"
-                    color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.5)
-                    size: 24
+                    color: card.accentText
+                    size: Theme.iconMedium
                 }
             }
         }

@@ -18,7 +18,7 @@ Rectangle {
     anchors.margins: -3
     z: 1000
     radius: (target && typeof target.radius === "number" ? target.radius : 6) + 3
-    color: "transparent"
+    color: Theme.transparent
     border.color: Theme.focusRing
     border.width: 2
 }

@@ -23,7 +23,7 @@ Item {
         target: lit
         visible: lit.width > 0
         blur: 12
-        color: "#99E6B87D"
+        color: WelcomePalette.trailGlow
     }
     Rectangle {
         id: lit

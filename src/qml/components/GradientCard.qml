@@ -1,86 +1,94 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls
+import Solvane
+import Solvane.Ui
 
-// A rounded card filled with a diagonal gradient from the top left to the bottom
-// right (or one colour), with an optional border and drop shadow. Children sit
-// inside the padding; the card is as tall as they are unless given a height.
-Item {
+// The card every card builds on: a rounded face in one colour or a diagonal gradient
+// from the top left to the bottom right, an optional border and soft shadow, and the
+// content inside the padding; as tall as the content unless given a height.
+// A clickable card is a button: it tints under the pointer and when pressed, takes the
+// focus ring, presses with Space (Return and Enter through ButtonKeys) and is a button
+// to screen readers, which the page names (Accessible.name) after what it opens.
+AbstractButton {
     id: card
-    property color colorFrom: "white"
+    property color colorFrom: Theme.card
     property color colorTo: colorFrom
-    property real radius: 12
-    property color borderColor: "transparent"
+    property real radius: Theme.cardRadius
+    property color borderColor: Theme.transparent
     property real borderWidth: 0
-    property color shadowColor: "transparent"
+    property color shadowColor: Theme.transparent
     property real shadowOffsetY: 4
     property real shadowBlur: 8
-    property real padding: 16
     property bool clickable: false
     property alias clipContent: inner.clip
     default property alias content: inner.data
-    signal clicked()
 
-    implicitHeight: inner.childrenRect.height + 2 * padding
-
-    // A clickable card is a button to the keyboard and to screen readers; the page
-    // names it (Accessible.name) after what it opens.
+    padding: Theme.spacingL
+    implicitWidth: leftPadding + rightPadding
+    implicitHeight: inner.childrenRect.height + topPadding + bottomPadding
+    hoverEnabled: clickable
+    focusPolicy: clickable ? Qt.StrongFocus : Qt.NoFocus
     activeFocusOnTab: clickable
     Accessible.role: clickable ? Accessible.Button : Accessible.Pane
     Accessible.ignored: !clickable
     Accessible.focusable: clickable
-    Accessible.onPressAction: if (clickable) clicked()
-    Keys.onPressed: event => {
-        const press = event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space
-        if (clickable && press && !event.isAutoRepeat) {
-            event.accepted = true
-            clicked()
-        }
-    }
+    HoverHandler { enabled: card.clickable; cursorShape: Qt.PointingHandCursor }
 
-    DropShadow {
-        anchors.fill: fill
-        source: fill
-        visible: card.shadowColor.a > 0
-        transparentBorder: true
-        verticalOffset: card.shadowOffsetY
-        radius: card.shadowBlur
-        samples: 2 * Math.ceil(card.shadowBlur) + 1
-        color: card.shadowColor
-    }
-    Rectangle {
-        id: shape
-        anchors.fill: parent
-        radius: card.radius
-        visible: false
-    }
-    LinearGradient {
-        id: fill
-        anchors.fill: parent
-        source: shape
-        start: Qt.point(0, 0)
-        end: Qt.point(width, height)
-        gradient: Gradient {
-            GradientStop { position: 0; color: card.colorFrom }
-            GradientStop { position: 1; color: card.colorTo }
+    contentItem: Item { id: inner }
+
+    background: Item {
+        readonly property real cornerRadius: Math.min(card.radius, Math.min(width, height) / 2)
+
+        // One shared nine-patch per shadow colour, stretched around the card.
+        BorderImage {
+            readonly property int reach: Shadows.reach(card.shadowBlur)
+            readonly property int edge: Shadows.border(parent.cornerRadius, card.shadowBlur)
+            visible: card.shadowColor.a > 0
+            x: -reach
+            y: -reach + card.shadowOffsetY
+            width: parent.width + 2 * reach
+            height: parent.height + 2 * reach
+            source: visible ? Shadows.source(card.shadowColor, parent.cornerRadius, card.shadowBlur) : ""
+            border { left: edge; right: edge; top: edge; bottom: edge }
         }
-    }
-    Rectangle {
-        anchors.fill: parent
-        visible: card.borderWidth > 0
-        radius: card.radius
-        color: "transparent"
-        border.color: card.borderColor
-        border.width: card.borderWidth
-    }
-    Item {
-        id: inner
-        anchors.fill: parent
-        anchors.margins: card.padding
-    }
-    MouseArea {
-        anchors.fill: parent
-        enabled: card.clickable
-        cursorShape: card.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: card.clicked()
+        // The diagonal gradient as the sum of a horizontal and a vertical one: along the
+        // diagonal a point's share is (x·w + y·h) / (w² + h²), so the vertical gradient
+        // lies over the horizontal one at the opacity h² / (w² + h²).
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.cornerRadius
+            color: card.colorFrom
+            gradient: Qt.colorEqual(card.colorFrom, card.colorTo) ? null : across
+            Gradient {
+                id: across
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: card.colorFrom }
+                GradientStop { position: 1; color: card.colorTo }
+            }
+        }
+        Rectangle {
+            visible: !Qt.colorEqual(card.colorFrom, card.colorTo)
+            anchors.fill: parent
+            radius: parent.cornerRadius
+            opacity: height * height / Math.max(1, width * width + height * height)
+            gradient: Gradient {
+                GradientStop { position: 0; color: card.colorFrom }
+                GradientStop { position: 1; color: card.colorTo }
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.cornerRadius
+            color: Theme.transparent
+            border.color: card.borderColor
+            border.width: card.borderWidth
+            visible: card.borderWidth > 0
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.cornerRadius
+            color: Theme.pressTint
+            opacity: !card.clickable ? 0 : (card.down ? 0.08 : (card.hovered ? 0.03 : 0))
+        }
     }
 }

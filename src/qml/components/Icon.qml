@@ -6,8 +6,8 @@ import Solvane.Ui
 Item {
     id: icon
     property string name
-    property color color: "black"
-    property real size: 24
+    property color color: Theme.textLarge
+    property real size: Theme.iconMedium
 
     implicitWidth: size
     implicitHeight: size

@@ -8,9 +8,9 @@ RowLayout {
     id: heading
     property string icon
     property string text
-    property color color: "white"
-    property real iconSize: 20
-    property real textSize: 15
+    property color color: Theme.onColor
+    property real iconSize: Theme.iconNormal
+    property real textSize: Theme.fontReading
     spacing: 8
 
     // Centred on the heading's first line, so a wrapped heading keeps its icon at the top.
@@ -27,7 +27,6 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         text: heading.text
         color: heading.color
-        font.family: Theme.fontFamily
         font.pixelSize: heading.textSize
         font.bold: true
         wrapMode: Text.Wrap

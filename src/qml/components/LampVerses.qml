@@ -7,8 +7,8 @@ import Solvane
 ColumnLayout {
     id: root
     property var pieces: [] // {kind: "plain" | "unclosed" | "verse", …}
-    property color textColor: "#3A2A1A"
-    property real textSize: 14
+    property color textColor: Theme.readingText
+    property real textSize: Theme.fontBody
     property string highlightQuery
     function highlightY() {
         for (let i = 0; i < pieceSlots.count; ++i) {
@@ -62,7 +62,7 @@ ColumnLayout {
                         highlightQuery: root.highlightQuery
                         Layout.fillWidth: true
                         text: slot.modelData.reference
-                        color: "#5D4037"
+                        color: Theme.verseReference
                         pixelSize: root.textSize
                         weight: Font.Bold
                         lineHeight: 1.6

@@ -10,7 +10,7 @@ import Solvane
 AbstractButton {
     id: row
     property string iconName
-    property color iconColor: Theme.primary
+    property color iconColor: Theme.primaryIcon
     property string title
     property string subtitle
     property string trailing          // icon name at the end
@@ -28,13 +28,13 @@ AbstractButton {
     hoverEnabled: true
 
     background: Rectangle {
-        color: Theme.dark ? "white" : "black"
+        color: Theme.pressTint
         opacity: row.down ? 0.08 : (row.hovered ? 0.03 : 0)
     }
 
     contentItem: RowLayout {
         spacing: 16
-        Icon { visible: row.iconName !== ""; name: row.iconName; color: row.iconColor; size: 24 }
+        Icon { visible: row.iconName !== ""; name: row.iconName; color: row.iconColor; size: Theme.iconMedium }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
@@ -42,8 +42,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 text: row.title
                 color: row.textColor
-                font.family: Theme.fontFamily
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSubtitle
                 elide: Text.ElideRight
             }
             Label {
@@ -51,17 +50,15 @@ AbstractButton {
                 visible: row.subtitle !== ""
                 text: row.subtitle
                 color: Theme.textSmall
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSmall
                 elide: Text.ElideRight
             }
         }
         Label {
             visible: row.trailingText !== ""
             text: row.trailingText
-            color: "grey"
-            font.family: Theme.fontFamily
-            font.pixelSize: 13
+            color: Theme.mutedText
+            font.pixelSize: Theme.fontLabel
         }
         BusyIndicator {
             visible: row.busy
@@ -75,7 +72,7 @@ AbstractButton {
             visible: row.trailing !== "" && !row.busy
             name: row.trailing
             color: row.textColor === Theme.textLarge ? Theme.textSmall : row.textColor
-            size: 20
+            size: Theme.iconNormal
         }
     }
 }

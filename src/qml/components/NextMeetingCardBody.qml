@@ -28,27 +28,27 @@ Item {
         targetRadius: 18
         blur: 30
         offsetY: 12
-        color: "#59000000"
+        color: WelcomePalette.cardShadow
     }
     Shape {
         anchors.fill: parent
         // The face, darkening towards the bottom right.
         ShapePath {
-            strokeColor: "transparent"
+            strokeColor: WelcomePalette.transparentGold
             fillGradient: LinearGradient {
                 x1: 0; y1: 0; x2: card.width; y2: card.height
-                GradientStop { position: 0; color: "#EB2A1F15" }
-                GradientStop { position: 1; color: "#F518110B" }
+                GradientStop { position: 0; color: WelcomePalette.cardTop }
+                GradientStop { position: 1; color: WelcomePalette.cardBottom }
             }
             PathSvg { path: card.roundedOutline(0, 18) }
         }
         // A warm glow from beyond the top-right corner; the card's outline cuts it off.
         ShapePath {
-            strokeColor: "transparent"
+            strokeColor: WelcomePalette.transparentGold
             fillGradient: RadialGradient {
                 centerX: card.width - 19; centerY: 19; centerRadius: 65
                 focalX: centerX; focalY: centerY
-                GradientStop { position: 0; color: "#29E6B87D" }
+                GradientStop { position: 0; color: WelcomePalette.cardGlow }
                 GradientStop { position: 1; color: WelcomePalette.transparentGold }
             }
             PathSvg { path: card.roundedOutline(0, 18) }
@@ -56,7 +56,7 @@ Item {
         ShapePath {
             strokeColor: WelcomePalette.hairline
             strokeWidth: 1
-            fillColor: "transparent"
+            fillColor: WelcomePalette.transparentGold
             PathSvg { path: card.roundedOutline(-0.5, 17.5) }
         }
     }
@@ -78,7 +78,7 @@ Item {
             WelcomeText {
                 text: "下一场 · 三日后"
                 color: WelcomePalette.gold
-                font.pixelSize: 10
+                font.pixelSize: Theme.fontCaption
                 font.letterSpacing: 3.4
             }
         }
@@ -97,7 +97,7 @@ Item {
                 anchors.centerIn: parent
                 text: "第 22 程 · 薪火"
                 color: WelcomePalette.ink
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontCaption
                 font.bold: true
                 font.letterSpacing: 2.4
             }
@@ -106,14 +106,14 @@ Item {
         WelcomeText {
             text: "把火传下去"
             font.family: WelcomePalette.serif
-            font.pixelSize: 24
+            font.pixelSize: Theme.fontHero
             font.letterSpacing: 2.4
         }
         Item { width: 1; height: 4 }
         WelcomeText {
             text: "当你的公司活过了最难的一年"
             color: WelcomePalette.sand
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontLabel
         }
         Item { width: 1; height: 10 }
         WelcomeText {
@@ -121,7 +121,7 @@ Item {
             wrapMode: Text.Wrap
             textFormat: Text.RichText
             color: WelcomePalette.bronze
-            font.pixelSize: 11
+            font.pixelSize: Theme.fontCaption
             font.letterSpacing: 1.1
             lineHeight: 1.7
             text: `<span style="color:${WelcomePalette.sand}; font-weight:600">周五 19:30</span>`
@@ -152,7 +152,7 @@ Item {
                 textFormat: Text.RichText
                 text: `已到 <span style="color:${WelcomePalette.paleGold}; font-weight:600">37</span> / 40 席`
                 color: WelcomePalette.sand
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontCaption
                 font.letterSpacing: 0.9
             }
             WelcomeText {
@@ -160,7 +160,7 @@ Item {
                 anchors.right: parent.right
                 text: "余 3 席"
                 color: WelcomePalette.sand
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontCaption
                 font.letterSpacing: 0.9
             }
         }
@@ -177,7 +177,7 @@ Item {
                 target: seats
                 targetRadius: 4
                 blur: 8
-                color: "#80E6B87D"
+                color: WelcomePalette.seatGlow
             }
             Rectangle {
                 id: seats
@@ -200,7 +200,7 @@ Item {
                 targetRadius: 14
                 blur: 22
                 offsetY: 8
-                color: "#47E6B87D"
+                color: WelcomePalette.buttonGlow
             }
             Rectangle {
                 id: button
@@ -216,7 +216,7 @@ Item {
                     anchors.centerIn: parent
                     text: "我 要 同 行"
                     color: WelcomePalette.ink
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.fontReading
                     font.bold: true
                     font.letterSpacing: 4.5
                 }

@@ -10,6 +10,7 @@ RowLayout {
     property string name
     property string stages
     property color color
+    property color ground: Theme.card   // what the row sits on
     spacing: 8
 
     Rectangle {
@@ -20,9 +21,8 @@ RowLayout {
     }
     Label {
         text: row.label
-        color: row.color
-        font.family: Theme.fontFamily
-        font.pixelSize: 11
+        color: Theme.legible(row.color, Theme.tagGround(row.color, row.ground))
+        font.pixelSize: Theme.fontCaption
         font.bold: true
         leftPadding: 6
         rightPadding: 6
@@ -30,21 +30,19 @@ RowLayout {
         bottomPadding: 2
         background: Rectangle {
             radius: 4
-            color: Qt.rgba(row.color.r, row.color.g, row.color.b, 0.2)
+            color: Theme.alpha(row.color, 0.2)
         }
     }
     Label {
         Layout.fillWidth: true
         text: row.name
-        color: "#424242"
-        font.family: Theme.fontFamily
-        font.pixelSize: 12
+        color: Theme.bodyText
+        font.pixelSize: Theme.fontSmall
         elide: Text.ElideRight
     }
     Label {
         text: row.stages
-        color: "#757575"
-        font.family: Theme.fontFamily
-        font.pixelSize: 11
+        color: Theme.mutedText
+        font.pixelSize: Theme.fontCaption
     }
 }

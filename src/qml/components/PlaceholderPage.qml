@@ -12,7 +12,6 @@ Page {
         anchors.centerIn: parent
         text: page.heading
         color: Theme.textMedium
-        font.family: Theme.fontFamily
-        font.pixelSize: 18
+        font.pixelSize: Theme.fontTitle
     }
 }

@@ -13,10 +13,10 @@ GradientCard {
     property string continueTarget
     signal continueReading()
 
-    colorFrom: "#8B7355"
-    colorTo: "#6B5344"
+    colorFrom: Theme.brownFrom
+    colorTo: Theme.brownTo
     radius: 16
-    shadowColor: Qt.rgba(0x8B / 255, 0x73 / 255, 0x55 / 255, 0.25)
+    shadowColor: Theme.alpha(Theme.brown, 0.25)
     shadowOffsetY: 4
     shadowBlur: 10
     padding: 16
@@ -32,26 +32,23 @@ GradientCard {
                 Label {
                     objectName: "bannerStage"
                     text: banner.currentStage < 1 ? "启程" : "第 " + banner.currentStage + " 程"
-                    color: "white"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 22
+                    color: Theme.onColor
+                    font.pixelSize: Theme.fontDisplay
                     font.bold: true
                 }
                 Label {
                     objectName: "bannerStageCaption"
                     text: banner.currentStage < 1 ? "今日启程，走向旷野" : "你读到这里"
-                    color: Qt.rgba(1, 1, 1, 0.7)
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 11
+                    color: Theme.onColorMuted
+                    font.pixelSize: Theme.fontCaption
                 }
             }
             Item { Layout.fillWidth: true }
             Label {
                 objectName: "bannerStreak"
                 text: "连续 " + banner.streak + " 天"
-                color: "white"
-                font.family: Theme.fontFamily
-                font.pixelSize: 15
+                color: Theme.onColor
+                font.pixelSize: Theme.fontReading
                 font.bold: true
             }
         }
@@ -60,7 +57,7 @@ GradientCard {
             Layout.fillWidth: true
             implicitHeight: verseRow.implicitHeight + 20
             radius: 10
-            color: Qt.rgba(1, 1, 1, 0.12)
+            color: Theme.insetOnColor
             RowLayout {
                 id: verseRow
                 anchors.fill: parent
@@ -69,18 +66,17 @@ GradientCard {
                 Icon {
                     Layout.alignment: Qt.AlignTop
                     name: "format-quote"
-                    color: Qt.rgba(1, 1, 1, 0.7)
-                    size: 15
+                    color: Theme.onColorMuted
+                    size: Theme.iconSmall
                 }
                 Label {
                     objectName: "bannerVerse"
                     Layout.fillWidth: true
                     text: banner.verse
-                    color: Qt.rgba(1, 1, 1, 0.92)
-                    font.family: Theme.fontFamily
-                    font.pointSize: 12.5 * 0.75 // 12.5 px; pixelSize takes whole pixels only
+                    color: Theme.onColor
+                    font.pixelSize: Theme.fontLabel
                     lineHeightMode: Text.FixedHeight
-                    lineHeight: 12.5 * 1.3
+                    lineHeight: font.pixelSize * 1.3
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight

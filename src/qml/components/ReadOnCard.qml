@@ -11,12 +11,12 @@ GradientCard {
     property string label
     property string target
 
-    colorFrom: "white"
+    colorFrom: Theme.card
     radius: 14
     padding: 16
-    borderColor: Qt.rgba(0xD4 / 255, 0xA5 / 255, 0x74 / 255, 0.35)
+    borderColor: Theme.alpha(Theme.primary, 0.35)
     borderWidth: 1
-    shadowColor: Qt.rgba(0xD4 / 255, 0xA5 / 255, 0x74 / 255, 0.12)
+    shadowColor: Theme.alpha(Theme.primary, 0.12)
     shadowOffsetY: 2
     shadowBlur: 8
     clickable: true
@@ -31,25 +31,23 @@ GradientCard {
             Label {
                 objectName: "readOnLabel"
                 text: card.label
-                color: "#8B7355"
-                font.family: Theme.fontFamily
-                font.pixelSize: 13 * TextScale.factor
+                color: Theme.brownText
+                font.pixelSize: Theme.fontLabel * TextScale.factor
             }
             Label {
                 objectName: "readOnTitle"
                 Layout.fillWidth: true
                 text: card.target
-                color: "#3A2A1A"
-                font.family: Theme.fontFamily
-                font.pixelSize: 16 * TextScale.factor
+                color: Theme.readingText
+                font.pixelSize: Theme.fontSubtitle * TextScale.factor
                 font.bold: true
                 wrapMode: Text.Wrap
             }
         }
         Icon {
             name: "chevron-right"
-            color: "#D4A574"
-            size: 28
+            color: Theme.primaryIcon
+            size: Theme.iconLarge
         }
     }
 }

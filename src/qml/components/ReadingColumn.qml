@@ -1,14 +1,15 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Solvane
 import Solvane.Ui
 
-// A vertically scrolling column of cards, centred and at most 760 wide, so lines of
+// A vertically scrolling column of cards, centred and at most the reading width, so lines of
 // text stay readable on wide windows.
 Flickable {
     id: scroller
     default property alias cards: column.data
-    property real maximumWidth: 760
+    property real maximumWidth: Theme.readingWidth
     property real margin: 16
 
     contentWidth: width

@@ -17,7 +17,7 @@ Item {
             Layout.preferredWidth: 34
             Layout.preferredHeight: 34
             radius: 17
-            color: "#14C4A484"
+            color: WelcomePalette.logoDisc
             WalkerLogo { anchors.centerIn: parent; size: 30 }
         }
         Item { Layout.preferredWidth: 10 }
@@ -25,13 +25,13 @@ Item {
             WelcomeText {
                 text: "Solvane"
                 font.family: WelcomePalette.serif
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSubtitle
                 font.letterSpacing: 2.2
             }
             WelcomeText {
                 text: "创业者沙龙"
                 color: WelcomePalette.bronze
-                font.pixelSize: 10
+                font.pixelSize: Theme.fontCaption
                 font.letterSpacing: 3.0
             }
         }
@@ -40,15 +40,15 @@ Item {
             Layout.preferredWidth: distance.implicitWidth + 20
             Layout.preferredHeight: distance.implicitHeight + 8
             radius: 20
-            color: "#12E6B87D"
+            color: WelcomePalette.pillFill
             border.width: 1
-            border.color: "#59E6B87D"
+            border.color: WelcomePalette.pillBorder
             WelcomeText {
                 id: distance
                 anchors.centerIn: parent
                 text: "▸ " + WelcomeTiming.formatCount(2148) + " 里"
                 color: WelcomePalette.paleGold
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontCaption
                 font.letterSpacing: 1.1
             }
         }

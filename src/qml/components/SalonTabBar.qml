@@ -5,7 +5,7 @@ import Solvane
 Rectangle {
     id: bar
     implicitHeight: 62
-    color: "#EB110C08"
+    color: WelcomePalette.tabBar
 
     Row {
         anchors.fill: parent

@@ -23,7 +23,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: item.label
             color: item.tint
-            font.pixelSize: 10  // whole pixels only: 9.5 rounded up
+            font.pixelSize: Theme.fontCaption
             font.letterSpacing: 2.2
         }
     }
@@ -33,7 +33,7 @@ Item {
         target: indicator
         blur: 8
         offsetY: 2
-        color: "#8CE6B87D"
+        color: WelcomePalette.tabGlow
     }
     // Only the bottom corners are round: the top ones are cut off above the bar.
     Item {

@@ -27,16 +27,14 @@ ElevatedCard {
                 Layout.fillWidth: true
                 text: card.title
                 color: Theme.textLarge
-                font.family: Theme.fontFamily
-                font.pixelSize: 16 * TextScale.factor
+                font.pixelSize: Theme.fontSubtitle * TextScale.factor
                 font.bold: true
                 elide: Text.ElideRight
             }
             Label {
                 text: card.count + " 处"
                 color: Theme.textSmall
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontLabel
             }
         }
         Repeater {
@@ -48,8 +46,7 @@ ElevatedCard {
                 text: modelData
                 textFormat: Text.RichText
                 color: Theme.textMedium
-                font.family: Theme.fontFamily
-                font.pixelSize: 14 * TextScale.factor
+                font.pixelSize: Theme.fontBody * TextScale.factor
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
             }

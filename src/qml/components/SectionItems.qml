@@ -6,8 +6,8 @@ import Solvane
 ColumnLayout {
     id: root
     property var items: [] // {type: "text" | "table" | "lamp", gapAbove, …}
-    property color textColor: "#3A2A1A"
-    property real textSize: 14
+    property color textColor: Theme.readingText
+    property real textSize: Theme.fontBody
     property int textWeight: Font.Bold
     property real lineHeight: 1.9
     property string highlightQuery

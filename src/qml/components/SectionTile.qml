@@ -4,19 +4,23 @@ import QtQuick.Layouts
 import Solvane
 
 // One section of the stage page's grid: the section number, title, subtitle and
-// place, centred on the section's gradient, with a check in the corner once read.
-// Clicking it opens the section.
+// place, centred on the section's gradient in the ink that reads on it, with a check
+// in the corner once read. Clicking it opens the section.
 GradientCard {
     id: tile
+    property int tint
     property string sectionId
     property string title
     property string subtitle
     property string location
     property bool read: false
+    readonly property color ink: Theme.inkOn(colorFrom, colorTo)
 
+    colorFrom: Theme.sectionFrom(tint)
+    colorTo: Theme.sectionTo(tint)
     radius: 14
     padding: 10
-    shadowColor: Qt.rgba(colorTo.r, colorTo.g, colorTo.b, 0.2)
+    shadowColor: Theme.alpha(colorTo, 0.2)
     shadowOffsetY: 3
     shadowBlur: 8
     clickable: true
@@ -29,29 +33,24 @@ GradientCard {
         width: parent.width
         spacing: 4
 
-        Rectangle {
+        Label {
             Layout.alignment: Qt.AlignHCenter
-            implicitWidth: pill.implicitWidth + 16
-            implicitHeight: pill.implicitHeight + 4
-            radius: height / 2
-            color: Qt.rgba(1, 1, 1, 0.3)
-            Label {
-                id: pill
-                anchors.centerIn: parent
-                text: tile.sectionId + "里"
-                color: "white"
-                font.family: Theme.fontFamily
-                font.pixelSize: 11
-                font.bold: true
-            }
+            text: tile.sectionId + "里"
+            color: tile.ink
+            font.pixelSize: Theme.fontCaption
+            font.bold: true
+            leftPadding: 8
+            rightPadding: 8
+            topPadding: 2
+            bottomPadding: 2
+            background: Rectangle { radius: height / 2; color: Theme.badgeOnCard }
         }
         Label {
             objectName: "tileTitle"
             Layout.fillWidth: true
             text: tile.title
-            color: "white"
-            font.family: Theme.fontFamily
-            font.pixelSize: 15
+            color: tile.ink
+            font.pixelSize: Theme.fontReading
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
@@ -61,9 +60,9 @@ GradientCard {
             Layout.fillWidth: true
             visible: tile.subtitle !== ""
             text: tile.subtitle
-            color: Qt.rgba(1, 1, 1, 0.85)
-            font.family: Theme.fontFamily
-            font.pixelSize: 12
+            color: tile.ink
+            opacity: 0.9
+            font.pixelSize: Theme.fontSmall
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -73,9 +72,9 @@ GradientCard {
             Layout.fillWidth: true
             visible: tile.location !== ""
             text: tile.location
-            color: Qt.rgba(1, 1, 1, 0.75)
-            font.family: Theme.fontFamily
-            font.pixelSize: 11
+            color: tile.ink
+            opacity: 0.85
+            font.pixelSize: Theme.fontCaption
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -87,7 +86,7 @@ GradientCard {
         anchors.right: parent.right
         visible: tile.read
         name: "check-circle"
-        color: "white"
-        size: 18
+        color: tile.ink
+        size: Theme.iconSmall
     }
 }

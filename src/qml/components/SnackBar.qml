@@ -3,23 +3,37 @@ import QtQuick.Controls
 import Solvane
 
 // A message at the bottom of the page for 4 seconds. Put one in a page and call show(text).
+// It never hides the control that raised it (`avoid`, else the control that has the
+// focus, as a clicked button does): when that control sits where the message would,
+// the message shows at the top, below `topInset`.
 Rectangle {
     id: bar
     objectName: "snackBar"
     property string text
+    property Item avoid: null
+    property real topInset: 0
+    property bool atTop: false
     function show(message) {
         text = message
+        const target = avoid ?? bar.Window.activeFocusItem
+        atTop = target !== null && parent !== null && target.height < parent.height / 2 && covers(target)
         visible = true
         hideTimer.restart()
+    }
+    function covers(target) {
+        const place = target.mapToItem(parent, 0, 0, target.width, target.height)
+        return place.y + place.height > parent.height - anchors.margins - height
     }
 
     anchors.left: parent ? parent.left : undefined
     anchors.right: parent ? parent.right : undefined
-    anchors.bottom: parent ? parent.bottom : undefined
+    anchors.bottom: parent && !atTop ? parent.bottom : undefined
+    anchors.top: parent && atTop ? parent.top : undefined
+    anchors.topMargin: anchors.margins + topInset
     anchors.margins: 12
     height: label.implicitHeight + 28
     radius: 6
-    color: "#323232"
+    color: Theme.snackBar
     visible: false
     z: 100
 
@@ -30,9 +44,8 @@ Rectangle {
         anchors.rightMargin: 16
         verticalAlignment: Text.AlignVCenter
         text: bar.text
-        color: "white"
-        font.family: Theme.fontFamily
-        font.pixelSize: 14
+        color: Theme.onColor
+        font.pixelSize: Theme.fontBody
         wrapMode: Text.Wrap
     }
     Timer {

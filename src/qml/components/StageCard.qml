@@ -4,17 +4,21 @@ import QtQuick.Layouts
 import Solvane
 
 // One stage of the home page's grid: badge and title, subtitle and meta line, centred
-// on the stage's gradient. Clicking it opens the stage.
+// on the stage's gradient in the ink that reads on it. Clicking it opens the stage.
 GradientCard {
     id: tile
+    property int tint
     property string number
     property string title
     property string subtitle
     property string meta
+    readonly property color ink: Theme.inkOn(colorFrom, colorTo)
 
+    colorFrom: Theme.stageFrom(tint)
+    colorTo: Theme.stageTo(tint)
     radius: 16
     padding: 6
-    shadowColor: Qt.rgba(colorTo.r, colorTo.g, colorTo.b, 0.3)
+    shadowColor: Theme.alpha(colorTo, 0.3)
     shadowOffsetY: 4
     shadowBlur: 8
     clickable: true
@@ -30,30 +34,26 @@ GradientCard {
         Row {
             Layout.alignment: Qt.AlignHCenter
             spacing: 6
-            Rectangle {
+            Label {
                 id: badge
+                objectName: "stageBadge"
                 anchors.verticalCenter: parent.verticalCenter
-                width: badgeText.implicitWidth + 8
-                height: badgeText.implicitHeight + 2
-                radius: 5
-                color: Qt.rgba(1, 1, 1, 0.25)
-                Label {
-                    id: badgeText
-                    anchors.centerIn: parent
-                    text: "第" + tile.number + "程"
-                    color: "white"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 10
-                    font.bold: true
-                }
+                text: "第" + tile.number + "程"
+                color: tile.ink
+                font.pixelSize: Theme.fontCaption
+                font.bold: true
+                leftPadding: 4
+                rightPadding: 4
+                topPadding: 1
+                bottomPadding: 1
+                background: Rectangle { radius: 5; color: Theme.badgeOnCard }
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, tile.width - 2 * tile.padding - badge.width - 6)
                 text: tile.title
-                color: "white"
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
+                color: tile.ink
+                font.pixelSize: Theme.fontBody
                 font.bold: true
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -63,9 +63,8 @@ GradientCard {
             Layout.fillWidth: true
             visible: tile.subtitle !== ""
             text: tile.subtitle
-            color: Qt.rgba(1, 1, 1, 0.92)
-            font.family: Theme.fontFamily
-            font.pointSize: 10.5 * 0.75 // 10.5 px; pixelSize takes whole pixels only
+            color: tile.ink
+            font.pixelSize: Theme.fontSmall
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -74,9 +73,8 @@ GradientCard {
         Label {
             Layout.fillWidth: true
             text: tile.meta
-            color: Qt.rgba(1, 1, 1, 0.82)
-            font.family: Theme.fontFamily
-            font.pointSize: 8.5 * 0.75 // 8.5 px
+            color: tile.ink
+            font.pixelSize: Theme.fontCaption
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             maximumLineCount: 2

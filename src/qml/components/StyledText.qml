@@ -9,8 +9,8 @@ import Solvane.Ui
 Item {
     id: root
     property string text
-    property color color: "#3A2A1A"
-    property real pixelSize: 14
+    property color color: Theme.readingText
+    property real pixelSize: Theme.fontBody
     property int weight: Font.Normal
     property bool italic: false
     property real lineHeight: 1.0
@@ -40,7 +40,7 @@ Item {
         wrapMode: TextEdit.Wrap
         horizontalAlignment: root.horizontalAlignment
         color: root.color
-        selectionColor: "#66D4A574"
+        selectionColor: Theme.selection
         selectedTextColor: root.color
         font.family: Theme.fontFamily
         font.pixelSize: root.pixelSize * TextScale.factor

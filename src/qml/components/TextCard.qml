@@ -7,18 +7,18 @@ import Solvane
 // show them; the text keeps its own line breaks and can be selected and copied.
 GradientCard {
     id: card
-    property string icon
+    property string iconName
     property string heading
     property color accent
-    property real headingSize: 15
-    property string text
-    property real textSize: 13
-    property color textColor: "#424242"
+    property real headingSize: Theme.fontReading
+    // The running text is the card's `text`.
+    property real textSize: Theme.fontLabel
+    property color textColor: Theme.bodyText
     property real lineHeight: 1.7
     property string highlightQuery
 
     radius: 12
-    shadowColor: "#1F000000"
+    shadowColor: Theme.softShadow
     shadowOffsetY: 2
     shadowBlur: 6
 
@@ -27,9 +27,9 @@ GradientCard {
         spacing: 12
         IconHeading {
             Layout.fillWidth: true
-            icon: card.icon
+            icon: card.iconName
             text: card.heading
-            color: card.accent
+            color: Theme.legible(card.accent, card.colorFrom)
             textSize: card.headingSize
         }
         StyledText {

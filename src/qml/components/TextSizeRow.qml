@@ -22,20 +22,18 @@ Pane {
         RowLayout {
             Layout.fillWidth: true
             spacing: 16
-            Icon { name: "format-size"; color: Theme.primary; size: 24 }
+            Icon { name: "format-size"; color: Theme.primaryIcon; size: Theme.iconMedium }
             Label {
                 Layout.fillWidth: true
                 text: "字号"
                 color: Theme.textLarge
-                font.family: Theme.fontFamily
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSubtitle
             }
             Label {
                 objectName: "textSizePercent"
                 text: TextScale.percent + "%"
                 color: Theme.textSmall
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
             }
         }
         RowLayout {
@@ -48,8 +46,7 @@ Pane {
                 contentItem: Label {
                     text: "A"
                     color: Theme.textMedium
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontLabel
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
@@ -76,8 +73,7 @@ Pane {
                 contentItem: Label {
                     text: "A"
                     color: Theme.textMedium
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 22
+                    font.pixelSize: Theme.fontDisplay
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
@@ -87,7 +83,7 @@ Pane {
                 objectName: "textSizeReset"
                 Accessible.name: "恢复标准字号"
                 enabled: TextScale.percent !== 100
-                contentItem: Icon { name: "refresh"; color: Theme.textMedium; size: 20 }
+                contentItem: Icon { name: "refresh"; color: Theme.textMedium; size: Theme.iconNormal }
                 onClicked: TextScale.reset()
             }
         }
@@ -96,8 +92,7 @@ Pane {
             Layout.fillWidth: true
             text: "在地上，一程一里，慢慢前行。"
             color: Theme.textMedium
-            font.family: Theme.fontFamily
-            font.pixelSize: 15 * TextScale.factor
+            font.pixelSize: Theme.fontReading * TextScale.factor
             wrapMode: Text.Wrap
         }
     }

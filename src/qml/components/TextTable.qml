@@ -18,8 +18,8 @@ Rectangle {
     implicitWidth: grid.implicitWidth + 2
     implicitHeight: grid.implicitHeight + 2 + (scrolls ? bar.height : 0)
     radius: 8
-    color: "transparent"
-    border.color: "#E0E0E0"
+    color: Theme.transparent
+    border.color: Theme.divider
     border.width: 1
 
     Flickable {
@@ -55,7 +55,7 @@ Rectangle {
                     Layout.fillHeight: true
                     implicitWidth: label.implicitWidth + 20
                     implicitHeight: label.implicitHeight + 14
-                    color: modelData.header ? "#1F5AADAD" : "transparent"
+                    color: modelData.header ? Theme.tableHeader : Theme.transparent
 
                     Text {
                         id: label
@@ -66,9 +66,9 @@ Rectangle {
                         text: marked ? SearchMarkup.highlight(cell.modelData.text, frame.highlightQuery, Theme.searchHighlight)
                                      : cell.modelData.text
                         textFormat: marked ? Text.RichText : Text.PlainText
-                        color: cell.modelData.header ? "#2A6E6E" : "#333333"
+                        color: cell.modelData.header ? Theme.tableHeaderText : Theme.bodyText
                         font.family: Theme.fontFamily
-                        font.pointSize: 12.5 * 0.75 * TextScale.factor // 12.5 px; pixelSize takes whole pixels only
+                        font.pixelSize: Theme.fontLabel * TextScale.factor
                         font.bold: cell.modelData.header
                     }
                     // Inner lines only; the frame draws the outline.
@@ -76,13 +76,13 @@ Rectangle {
                         visible: cell.column < frame.columns - 1
                         anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
                         width: 1
-                        color: "#E0E0E0"
+                        color: Theme.divider
                     }
                     Rectangle {
                         visible: cell.row < frame.rows - 1
                         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                         height: 1
-                        color: "#E0E0E0"
+                        color: Theme.divider
                     }
                 }
             }

@@ -20,7 +20,7 @@ Item {
         targetRadius: logo.size / 2
         blur: 18
         offsetY: 6
-        color: "#40E6B87D"
+        color: WelcomePalette.logoGlow
     }
     WalkerLogoPainter { anchors.fill: parent }
     Image {

@@ -46,7 +46,7 @@ Item {
                     readonly property var pose: WelcomeTiming.titleCharacter(index, hero.t)
                     text: modelData
                     font.family: WelcomePalette.serif
-                    font.pixelSize: 38
+                    font.pixelSize: Theme.fontMonument
                     font.weight: Font.Bold
                     opacity: pose.opacity
                     transform: Translate { y: character.pose.offsetY }
@@ -59,7 +59,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "创业者沙龙"
             color: WelcomePalette.sand
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSmall
             font.letterSpacing: 6.6
             opacity: pose.opacity
         }
@@ -72,7 +72,7 @@ Item {
             height: implicitHeight
             text: "艰难中\n勇敢前行"
             font.family: WelcomePalette.serif
-            font.pixelSize: 22
+            font.pixelSize: Theme.fontDisplay
             font.letterSpacing: 4.8
             lineHeight: 1.3
             colors: [WelcomePalette.paleGold, WelcomePalette.gold, WelcomePalette.sand]
@@ -86,7 +86,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "这条路不好走，但我们一起走。"
             color: WelcomePalette.bronze
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSmall
             font.letterSpacing: 1.7
             opacity: pose.opacity
         }

@@ -10,14 +10,14 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         text: parent.value
         color: WelcomePalette.paleGold
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontBody
         font.bold: true
     }
     WelcomeText {
         anchors.horizontalCenter: parent.horizontalCenter
         text: parent.label
         color: WelcomePalette.dimSand
-        font.pixelSize: 11
+        font.pixelSize: Theme.fontCaption
         font.letterSpacing: 0.9
     }
 }

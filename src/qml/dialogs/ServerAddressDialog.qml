@@ -18,12 +18,13 @@ Dialog {
 
     ColumnLayout {
         anchors.fill: parent
-        Label { text: "后端 API 地址"; font.family: Theme.fontFamily; font.pixelSize: 12; color: Theme.textSmall }
+        Label { text: "后端 API 地址"; font.pixelSize: Theme.fontSmall; color: Theme.textSmall }
         TextField {
             id: field
             objectName: "serverAddressField"
             Layout.fillWidth: true
             placeholderText: "https://api.example.org"
+            placeholderTextColor: Theme.placeholderText
             Accessible.name: "后端 API 地址"
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
             selectByMouse: true

@@ -18,7 +18,6 @@ Dialog {
     width: Math.min(parent.width - 48, 460)
     modal: true
     closePolicy: forced ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
-    font.family: Theme.fontFamily
 
     header: RowLayout {
         spacing: 6
@@ -28,7 +27,7 @@ Dialog {
             Layout.topMargin: 24
             text: dialog.offer ? dialog.offer.titleMark : ""
             font.family: Theme.emojiFamily
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontHeadline
         }
         Label {
             objectName: "updateTitle"
@@ -37,8 +36,7 @@ Dialog {
             Layout.rightMargin: 24
             Layout.topMargin: 24
             text: dialog.offer ? dialog.offer.titleText : ""
-            font.family: Theme.fontFamily
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontHeadline
             font.bold: true
             wrapMode: Text.Wrap
         }
@@ -72,7 +70,7 @@ Dialog {
                 visible: dialog.forced
                 Layout.topMargin: 4
                 text: "此版本为强制更新"
-                color: Theme.dark ? "#EF5350" : "#B71C1C"
+                color: Theme.redText
             }
         }
     }

@@ -19,7 +19,6 @@ Dialog {
         width: parent.width
         text: dialog.notes
         wrapMode: Text.Wrap
-        font.family: Theme.fontFamily
         color: Theme.textMedium
     }
     footer: DialogButtonBox {

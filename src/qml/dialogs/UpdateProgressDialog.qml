@@ -18,7 +18,6 @@ Dialog {
     width: Math.min(parent.width - 48, 400)
     modal: true
     closePolicy: Popup.CloseOnEscape
-    font.family: Theme.fontFamily
     title: "更新"
 
     UpdateProgressState {
@@ -49,8 +48,8 @@ Dialog {
                 anchors.centerIn: parent
                 visible: attempt.done
                 name: attempt.ok ? "check-circle" : "alert-circle"
-                color: attempt.ok ? "#4CAF50" : "#F44336"
-                size: 64
+                color: attempt.ok ? Theme.success : Theme.red
+                size: Theme.iconHero
             }
         }
         ProgressBar {

@@ -23,14 +23,13 @@ Dialog {
     ColumnLayout {
         anchors.fill: parent
         spacing: 4
-        Label { text: "检查频率"; font.family: Theme.fontFamily; font.bold: true; color: Theme.textLarge }
+        Label { text: "检查频率"; font.bold: true; color: Theme.textLarge }
         Repeater {
             model: dialog.choices.length
             RadioButton {
                 required property int index
                 objectName: "frequency_" + dialog.values[index]
                 text: dialog.choices[index]
-                font.family: Theme.fontFamily
                 checked: dialog.frequency === dialog.values[index]
                 onClicked: dialog.frequency = dialog.values[index]
             }
@@ -39,14 +38,12 @@ Dialog {
         Switch {
             objectName: "onlyWifiSwitch"
             text: "仅在 WiFi 下自动下载"
-            font.family: Theme.fontFamily
             checked: dialog.onlyWifi
             onToggled: dialog.onlyWifi = checked
         }
         Switch {
             objectName: "autoInstallSwitch"
             text: "自动安装更新"
-            font.family: Theme.fontFamily
             checked: dialog.autoInstall
             onToggled: dialog.autoInstall = checked
         }

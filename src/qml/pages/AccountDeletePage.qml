@@ -27,52 +27,49 @@ Page {
 
         ColumnLayout {
             id: column
-            x: 24
-            y: 24
-            width: parent.width - 48
+            width: Math.min(parent.width - 2 * Theme.spacingXl, Theme.readingWidth)
+            x: (parent.width - width) / 2
+            y: Theme.spacingXl
             spacing: 16
 
-            Icon { Layout.alignment: Qt.AlignHCenter; name: "alert"; color: "#E53935"; size: 72 }
+            Icon { Layout.alignment: Qt.AlignHCenter; name: "alert"; color: Theme.red; size: Theme.iconGiant }
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 text: "注销账号"
-                font.family: Theme.fontFamily
-                font.pixelSize: 22
+                font.pixelSize: Theme.fontDisplay
                 font.bold: true
                 color: Theme.textLarge
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 text: "此操作不可逆，请谨慎操作"
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-                color: "#E53935"
+                font.pixelSize: Theme.fontLabel
+                color: Theme.legible(Theme.red, Theme.pageBackground)
             }
             Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: consequences.implicitHeight + 32
                 radius: 12
-                color: "#FFEBEE"
+                color: Theme.paleRed
                 ColumnLayout {
                     id: consequences
                     anchors.fill: parent
                     anchors.margins: 16
                     spacing: 8
-                    Label {
-                        text: "⚠️ 注销后将发生："
-                        font.family: Theme.fontFamily
+                    EmojiLabel {
+                        emoji: "⚠️"
+                        text: "注销后将发生："
                         font.bold: true
-                        font.pixelSize: 15
-                        color: "#C62828"
+                        font.pixelSize: Theme.fontReading
+                        color: Theme.legible(Theme.redDeep, Theme.paleRed)
                     }
                     Label {
                         Layout.fillWidth: true
                         text: "• 您的账号将无法登录\n• 阅读进度将无法恢复\n• 所有笔记和收藏将被删除\n• 我们将依据法规保留您的账号注销记录（用于合规目的）"
                         wrapMode: Text.Wrap
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.fontBody
                         lineHeight: 1.6
-                        color: "#3A2A1A"
+                        color: Theme.readingText
                     }
                 }
             }
@@ -81,19 +78,18 @@ Page {
                 ColumnLayout {
                     width: parent.width
                     spacing: 8
-                    Label {
-                        text: "💡 如遇以下情况，建议先联系我们："
-                        font.family: Theme.fontFamily
+                    EmojiLabel {
+                        emoji: "💡"
+                        text: "如遇以下情况，建议先联系我们："
                         font.bold: true
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.fontReading
                         color: Theme.textLarge
                     }
                     Label {
                         Layout.fillWidth: true
                         text: "• 想更换账号 → 无需注销，联系领队合并\n• 只是想休息 → 可以不注销，直接暂停使用"
                         wrapMode: Text.Wrap
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontLabel
                         lineHeight: 1.7
                         color: Theme.textMedium
                     }
@@ -102,8 +98,7 @@ Page {
             CheckBox {
                 objectName: "confirmBox"
                 text: "我已知晓上述影响，确认注销"
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontBody
                 checked: deletion.confirmed
                 enabled: !deletion.deleting
                 onToggled: deletion.confirmed = checked
@@ -117,17 +112,16 @@ Page {
                 Accessible.name: "确认注销账号"
                 background: Rectangle {
                     radius: Theme.buttonRadius
-                    color: deleteButton.enabled || deletion.deleting ? "#E53935" : "#E0E0E0"
+                    color: deleteButton.enabled || deletion.deleting ? Theme.dangerButton : Theme.disabledFill
                 }
                 contentItem: Item {
                     Label {
                         anchors.centerIn: parent
                         visible: !deletion.deleting
                         text: "确认注销账号"
-                        font.family: Theme.fontFamily
                         font.bold: true
-                        font.pixelSize: 16
-                        color: "white"
+                        font.pixelSize: Theme.fontSubtitle
+                        color: deleteButton.enabled ? Theme.onColor : Theme.disabledText
                     }
                     BusyIndicator {
                         anchors.centerIn: parent
@@ -135,7 +129,7 @@ Page {
                         running: visible
                         implicitWidth: 28
                         implicitHeight: 28
-                        Material.accent: "white"
+                        Material.accent: Theme.onColor
                     }
                 }
                 onClicked: deletion.doDelete()
@@ -145,7 +139,6 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 flat: true
                 text: "取消，返回 App"
-                font.family: Theme.fontFamily
                 onClicked: Navigator.pop()
             }
         }
@@ -165,8 +158,7 @@ Page {
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 text: "账号已注销"
-                font.family: Theme.fontFamily
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontTitle
                 font.bold: true
                 color: Theme.textLarge
             }
@@ -176,7 +168,6 @@ Page {
                 text: "您的本地数据已清除。\n如需重新使用，请重新打开 App。"
                 wrapMode: Text.Wrap
                 lineHeight: 1.6
-                font.family: Theme.fontFamily
                 color: Theme.textMedium
             }
         }

@@ -12,9 +12,9 @@ Page {
     header: AppBar { title: "联系我们"; showBack: true; onBack: Navigator.pop() }
 
     ElevatedCard {
-        x: 16
-        y: 16
-        width: parent.width - 32
+        width: Math.min(parent.width - 2 * Theme.spacingL, Theme.readingWidth)
+        x: (parent.width - width) / 2
+        y: Theme.spacingL
         padding: 24
         ColumnLayout {
             width: parent.width
@@ -31,20 +31,18 @@ Page {
                     spacing: 6
                     RowLayout {
                         spacing: 10
-                        Icon { name: modelData.icon; color: Theme.primary; size: 24 }
+                        Icon { name: modelData.icon; color: Theme.primaryIcon; size: Theme.iconMedium }
                         Label {
                             text: modelData.heading
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 16
+                            font.pixelSize: Theme.fontSubtitle
                             font.bold: true
                             color: Theme.textLarge
                         }
                     }
                     Label {
                         text: modelData.detail
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 14
-                        color: "grey"
+                        font.pixelSize: Theme.fontBody
+                        color: Theme.mutedText
                     }
                 }
             }

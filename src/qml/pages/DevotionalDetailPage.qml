@@ -12,8 +12,7 @@ Page {
     // As made by DevotionalPageState: isSunday, title, sourceLabel, reference, verse, explanation.
     property var entry: ({})
     readonly property DevotionalDetailPageState detailState: detail
-    readonly property color grey: Theme.dark ? Qt.rgba(1, 1, 1, 0.6) : "#757575"
-    readonly property color tint: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
+    readonly property color tint: Theme.alpha(Theme.primary, 0.12)
     // The page font's own line height, in font sizes: the verse and the explanation
     // are spaced at 1.6 of it.
     readonly property real naturalLine: 1.45
@@ -47,7 +46,7 @@ Page {
 
         ColumnLayout {
             id: column
-            width: Math.min(scroller.width - 40, 720)
+            width: Math.min(scroller.width - 2 * Theme.spacingL, Theme.readingWidth)
             x: (scroller.width - width) / 2
             y: 24
             spacing: 0
@@ -67,9 +66,8 @@ Page {
                     anchors.centerIn: parent
                     width: Math.min(implicitWidth, parent.width - 24)
                     text: detail.entry.sourceLabel ?? ""
-                    color: Theme.dark ? Theme.primary : "#8B6B4A"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 12
+                    color: Theme.legible(Theme.brown, Theme.tagGround(Theme.primary, Theme.pageBackground))
+                    font.pixelSize: Theme.fontSmall
                     elide: Text.ElideRight
                 }
             }
@@ -81,8 +79,7 @@ Page {
                 Layout.topMargin: 14
                 text: detail.entry.title ?? ""
                 color: Theme.textLarge
-                font.family: Theme.fontFamily
-                font.pixelSize: 24
+                font.pixelSize: Theme.fontHero
                 font.bold: true
                 wrapMode: Text.Wrap
             }
@@ -94,7 +91,7 @@ Page {
                 implicitHeight: quotation.implicitHeight + 36
                 radius: Theme.cardRadius
                 color: page.tint
-                border.color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.3)
+                border.color: Theme.alpha(Theme.primary, 0.3)
                 border.width: 1
                 ColumnLayout {
                     id: quotation
@@ -107,7 +104,7 @@ Page {
                         Layout.fillWidth: true
                         text: "“" + (detail.entry.verse ?? "") + "”"
                         color: Theme.textLarge
-                        pixelSize: 17
+                        pixelSize: Theme.fontTitle
                         italic: true
                         lineHeight: 1.6 * page.naturalLine
                     }
@@ -117,9 +114,8 @@ Page {
                         Layout.fillWidth: true
                         visible: text !== ""
                         text: detail.entry.reference ?? ""
-                        color: page.grey
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 13
+                        color: Theme.mutedText
+                        font.pixelSize: Theme.fontLabel
                         horizontalAlignment: Text.AlignRight
                         wrapMode: Text.Wrap
                     }
@@ -131,8 +127,7 @@ Page {
                 Layout.topMargin: 28
                 text: detail.entry.isSunday ? "周日提醒" : "默想与解读"
                 color: Theme.textLarge
-                font.family: Theme.fontFamily
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontTitle
                 font.bold: true
             }
             StyledText {
@@ -141,7 +136,7 @@ Page {
                 Layout.topMargin: 10
                 text: detail.explanation
                 color: Theme.textMedium
-                pixelSize: 15
+                pixelSize: Theme.fontReading
                 lineHeight: 1.6 * page.naturalLine
             }
 
@@ -149,8 +144,7 @@ Page {
                 Layout.topMargin: 28
                 text: "我的心得"
                 color: Theme.textLarge
-                font.family: Theme.fontFamily
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontTitle
                 font.bold: true
             }
             // Four lines high; longer thoughts scroll inside the field. Kept as today's reflection.
@@ -167,6 +161,7 @@ Page {
                     id: thoughts
                     objectName: "thoughtsField"
                     placeholderText: "记录你的感动..."
+                    placeholderTextColor: Theme.placeholderText
                     // Today's saved text goes in once the field is laid out (set earlier, the
                     // wrapped text and the scroll view size each other in a loop).
                     Component.onCompleted: Qt.callLater(() => text = reflection.text)
@@ -176,8 +171,7 @@ Page {
                     Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                     Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                     wrapMode: TextEdit.Wrap
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.fontReading
                     color: Theme.textLarge
                     topPadding: 12
                     bottomPadding: 12
@@ -188,8 +182,7 @@ Page {
                         radius: 8
                         color: Theme.card
                         border.width: thoughts.activeFocus ? 2 : 1
-                        border.color: thoughts.activeFocus ? Theme.primary
-                                                           : (Theme.dark ? Qt.rgba(1, 1, 1, 0.3) : "#BDBDBD")
+                        border.color: thoughts.activeFocus ? Theme.primary : Theme.fieldBorder
                     }
                 }
             }
@@ -205,19 +198,16 @@ Page {
                 onClicked: detail.complete()
                 contentItem: Label {
                     text: completeButton.text
-                    color: completeButton.enabled ? "white"
-                                                  : (Theme.dark ? Qt.rgba(1, 1, 1, 0.5) : Qt.rgba(0, 0, 0, 0.4))
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 16
+                    color: completeButton.enabled ? Theme.buttonText : Theme.disabledText
+                    font.pixelSize: Theme.fontSubtitle
                     font.bold: true
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
                 background: Rectangle {
                     radius: Theme.buttonRadius
-                    color: !completeButton.enabled ? (Theme.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.1))
-                                                   : (completeButton.down ? Qt.darker(Theme.primary, 1.15)
-                                                                          : Theme.primary)
+                    color: !completeButton.enabled ? Theme.disabledFill
+                                                   : (completeButton.down ? Theme.buttonPressed : Theme.button)
                 }
             }
         }

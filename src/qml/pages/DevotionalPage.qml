@@ -9,7 +9,9 @@ Page {
     id: page
     objectName: "devotionalPage"
     readonly property DevotionalPageState devotionalState: devotional
-    readonly property color grey: Theme.dark ? Qt.rgba(1, 1, 1, 0.6) : "#9E9E9E"
+    // At desktop widths the day's card uses the room: the verse large and whole, and
+    // the start of its interpretation under it.
+    readonly property bool wide: scroller.width >= 900
 
     background: Rectangle { color: Theme.pageBackground }
     header: AppBar { title: "路灯" }
@@ -39,7 +41,7 @@ Page {
 
         ColumnLayout {
             id: column
-            width: Math.min(scroller.width - 32, 720)
+            width: Math.min(scroller.width - 2 * Theme.spacingL, Theme.readingWidth)
             x: (scroller.width - width) / 2
             y: 16
             spacing: 16
@@ -64,21 +66,20 @@ Page {
                             width: 40
                             height: 40
                             radius: 20
-                            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.15)
+                            color: Theme.alpha(Theme.primary, 0.15)
                             Icon {
                                 objectName: "cardIcon"
                                 anchors.centerIn: parent
                                 name: devotional.entry.isSunday ? "church" : "calendar-today"
-                                color: Theme.primary
-                                size: 22
+                                color: Theme.primaryText
+                                size: Theme.iconMedium
                             }
                         }
                         Label {
                             objectName: "cardHeading"
                             text: devotional.entry.isSunday ? "今日 · 周日" : "今日亮光"
                             color: Theme.textLarge
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 16
+                            font.pixelSize: Theme.fontSubtitle
                             font.bold: true
                         }
                     }
@@ -88,9 +89,8 @@ Page {
                         Layout.fillWidth: true
                         Layout.topMargin: 14
                         text: devotional.entry.title ?? ""
-                        color: Theme.primary
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 18
+                        color: Theme.primaryText
+                        font.pixelSize: Theme.fontTitle
                         font.bold: true
                         wrapMode: Text.Wrap
                     }
@@ -98,14 +98,27 @@ Page {
                         objectName: "cardVerse"
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
-                        Layout.topMargin: 8
+                        Layout.topMargin: page.wide ? Theme.spacingL : Theme.spacingS
                         text: devotional.cardVerse
-                        color: Theme.textMedium
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 15
+                        color: page.wide ? Theme.textLarge : Theme.textMedium
+                        font.pixelSize: page.wide ? Theme.fontDisplay : Theme.fontReading
                         lineHeight: 1.5
                         wrapMode: Text.Wrap
-                        maximumLineCount: 3
+                        maximumLineCount: page.wide ? 8 : 3
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        objectName: "cardExplanation"
+                        textFormat: Text.PlainText
+                        Layout.fillWidth: true
+                        Layout.topMargin: Theme.spacingM
+                        visible: page.wide && text !== ""
+                        text: devotional.entry.explanation ?? ""
+                        color: Theme.textMedium
+                        font.pixelSize: Theme.fontReading
+                        lineHeight: 1.5
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 4
                         elide: Text.ElideRight
                     }
                     RowLayout {
@@ -117,15 +130,14 @@ Page {
                             textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: devotional.entry.sourceLabel ?? ""
-                            color: page.grey
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 12
+                            color: Theme.mutedText
+                            font.pixelSize: Theme.fontSmall
                             elide: Text.ElideRight
                         }
                         Icon {
                             name: "chevron-right"
-                            color: page.grey
-                            size: 16
+                            color: Theme.mutedText
+                            size: Theme.iconSmall
                         }
                     }
                 }
@@ -140,8 +152,7 @@ Page {
                     width: parent.width
                     text: "今日亮光加载失败"
                     color: Theme.textMedium
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.fontReading
                     horizontalAlignment: Text.AlignHCenter
                 }
             }

@@ -37,7 +37,7 @@ Page {
         id: tabBar
         objectName: "tabBar"
         currentIndex: screenState.tabIndex
-        background: Rectangle { color: Theme.dark ? "#2D2D2D" : "white" }
+        background: Rectangle { color: Theme.tabBar }
         Repeater {
             model: screen.tabs
             TabButton {
@@ -50,22 +50,21 @@ Page {
                 // A click leaves the keyboard focus in the page, so the scrolling keys keep working.
                 focusPolicy: Qt.TabFocus
                 readonly property color tint: screenState.tabIndex === index
-                                              ? Theme.primary
-                                              : (Theme.dark ? Qt.rgba(1, 1, 1, 0.6) : "#7A6A58")
+                                              ? Theme.tabSelected
+                                              : Theme.tabUnselected
                 contentItem: Column {
                     spacing: 2
                     Icon {
                         anchors.horizontalCenter: parent.horizontalCenter
                         name: modelData.icon
                         color: tint
-                        size: 24
+                        size: Theme.iconMedium
                     }
                     Label {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: modelData.label
                         color: tint
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.fontSmall
                     }
                 }
                 onClicked: screenState.selectTab(index)

@@ -17,10 +17,13 @@ Page {
     ListView {
         id: list
         objectName: "prayerList"
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.margins: Theme.spacingL
+        width: Math.min(parent.width - 2 * Theme.spacingL, Theme.readingWidth)
         focus: true
         ScrollKeys.enabled: true
-        anchors.margins: 16
         spacing: 12
         model: prayers
         clip: true
@@ -35,14 +38,13 @@ Page {
                     width: pill.implicitWidth + 28
                     height: 32
                     radius: 16
-                    color: modelData.selected ? Theme.primary : "#EEEEEE"
+                    color: modelData.selected ? Theme.button : Theme.chip
                     Label {
                         id: pill
                         anchors.centerIn: parent
                         text: modelData.label
-                        color: modelData.selected ? "white" : "#616161"
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 14
+                        color: modelData.selected ? Theme.buttonText : Theme.chipText
+                        font.pixelSize: Theme.fontBody
                     }
                 }
             }
@@ -62,34 +64,31 @@ Page {
                         implicitWidth: tag.implicitWidth + 16
                         implicitHeight: tag.implicitHeight + 6
                         radius: 4
-                        color: Qt.rgba(0.83, 0.65, 0.45, 0.15)
+                        color: Theme.alpha(Theme.primary, 0.15)
                         Label {
                             id: tag
                             anchors.centerIn: parent
                             text: category
-                            color: Theme.primary
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 12
+                            color: Theme.legible(Theme.primary, Theme.tagGround(Theme.primary, Theme.card))
+                            font.pixelSize: Theme.fontSmall
                         }
                     }
                     Item { Layout.fillWidth: true }
-                    Label { text: date; color: "grey"; font.pixelSize: 12 }
+                    Label { text: date; color: Theme.mutedText; font.pixelSize: Theme.fontSmall }
                 }
                 Label {
                     Layout.fillWidth: true
                     text: title
                     color: Theme.textLarge
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.fontSubtitle
                     font.bold: true
                     wrapMode: Text.Wrap
                 }
                 Label {
                     Layout.fillWidth: true
                     text: details
-                    color: "grey"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
+                    color: Theme.mutedText
+                    font.pixelSize: Theme.fontBody
                     wrapMode: Text.Wrap
                 }
             }
@@ -104,7 +103,7 @@ Page {
         anchors.margins: 24
         width: 56; height: 56
         Material.background: Theme.primary
-        contentItem: Icon { name: "plus"; color: "white"; size: 26 }
+        contentItem: Icon { name: "plus"; color: Theme.buttonText; size: Theme.iconLarge }
         onClicked: sheet.open()
     }
 
@@ -127,8 +126,7 @@ Page {
             Label {
                 text: "添加祷告"
                 color: Theme.textLarge
-                font.family: Theme.fontFamily
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontTitle
                 font.bold: true
             }
             TextField {
@@ -136,8 +134,8 @@ Page {
                 objectName: "prayerTitleField"
                 Layout.fillWidth: true
                 placeholderText: "祷告事项"
+                placeholderTextColor: Theme.placeholderText
                 Accessible.name: "祷告事项"
-                font.family: Theme.fontFamily
             }
             TextArea {
                 id: detailField
@@ -145,20 +143,19 @@ Page {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 96
                 placeholderText: "详细说明"
+                placeholderTextColor: Theme.placeholderText
                 Accessible.name: "详细说明"
                 // Tab leaves the field for the next control instead of typing a tab.
                 Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                 Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 wrapMode: TextEdit.Wrap
-                font.family: Theme.fontFamily
             }
             Button {
                 objectName: "submitPrayerButton"
                 Layout.fillWidth: true
                 text: "提交祷告"
                 highlighted: true
-                Material.accent: Theme.primary
-                font.family: Theme.fontFamily
+                Material.foreground: Theme.buttonText
                 onClicked: {
                     prayers.submit(titleField.text, detailField.text)
                     sheet.close()

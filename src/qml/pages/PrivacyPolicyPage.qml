@@ -22,24 +22,22 @@ Page {
 
         ColumnLayout {
             id: column
-            x: 24
-            y: 24
-            width: parent.width - 48
+            width: Math.min(parent.width - 2 * Theme.spacingXl, Theme.readingWidth)
+            x: (parent.width - width) / 2
+            y: Theme.spacingXl
             spacing: 0
             Label {
                 text: "隐私政策"
-                font.family: Theme.fontFamily
-                font.pixelSize: 22
+                font.pixelSize: Theme.fontDisplay
                 font.bold: true
-                color: Theme.dark ? "white" : "#3A2A1A"
+                color: Theme.readingText
             }
             Label {
                 Layout.topMargin: 6
                 Layout.bottomMargin: 24
                 text: PrivacyPolicy.dateLine
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
-                color: "grey"
+                font.pixelSize: Theme.fontSmall
+                color: Theme.mutedText
             }
             Repeater {
                 model: PrivacyPolicy.sections
@@ -50,19 +48,17 @@ Page {
                     spacing: 8
                     Label {
                         text: modelData.heading
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.fontSubtitle
                         font.bold: true
-                        color: Theme.dark ? "white" : "#3A2A1A"
+                        color: Theme.readingText
                     }
                     Label {
                         Layout.fillWidth: true
                         text: modelData.body
                         lineHeight: 1.8
                         wrapMode: Text.Wrap
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 14
-                        color: Theme.dark ? Qt.rgba(1, 1, 1, 0.8) : "#5D4037"
+                        font.pixelSize: Theme.fontBody
+                        color: Theme.verseReference
                     }
                 }
             }

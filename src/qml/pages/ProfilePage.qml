@@ -21,7 +21,7 @@ Page {
         ToolButton {
             objectName: "settingsButton"
             Accessible.name: "设置"
-            contentItem: Icon { name: "settings"; color: "white"; size: 22 }
+            contentItem: Icon { name: "settings"; color: Theme.appBarForeground; size: Theme.iconMedium }
             onClicked: Navigator.push(Qt.resolvedUrl("SettingsPage.qml"))
         }
     }
@@ -36,9 +36,9 @@ Page {
 
         ColumnLayout {
             id: column
-            x: 16
-            y: 16
-            width: parent.width - 32
+            width: Math.min(parent.width - 2 * Theme.spacingL, Theme.readingWidth)
+            x: (parent.width - width) / 2
+            y: Theme.spacingL
             spacing: 16
 
             ElevatedCard {
@@ -51,42 +51,39 @@ Page {
                         Layout.alignment: Qt.AlignHCenter
                         width: 88; height: 88; radius: 44
                         color: Theme.primary
-                        Icon { anchors.centerIn: parent; name: "account"; color: "white"; size: 52 }
+                        Icon { anchors.centerIn: parent; name: "account"; color: Theme.buttonText; size: Theme.iconAvatar }
                     }
                     Label {
                         Layout.alignment: Qt.AlignHCenter
                         text: "行者"
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 24
+                        font.pixelSize: Theme.fontHero
                         font.bold: true
                         color: Theme.textLarge
                     }
-                    RowLayout {
+                    Row {
+                        id: counters
                         Layout.fillWidth: true
                         Layout.topMargin: 8
                         Repeater {
                             model: ["光照天数", "发表帖子"]
                             ColumnLayout {
                                 required property string modelData
-                                Layout.fillWidth: true
+                                // Equal shares of the row, so the counters spread across the card.
+                                width: counters.width / 2
                                 spacing: 2
-                                // Filling the column, so the counters spread across the card.
                                 Label {
-                                    Layout.fillWidth: true
-                                    horizontalAlignment: Text.AlignHCenter
+                                    Layout.alignment: Qt.AlignHCenter
                                     objectName: modelData === "光照天数" ? "daysCounter" : "postsCounter"
                                     text: modelData === "光照天数" ? String(record.completedDays) : "0"
-                                    font.pixelSize: 24
+                                    font.pixelSize: Theme.fontHero
                                     font.bold: true
-                                    color: Theme.primary
+                                    color: Theme.primaryText
                                 }
                                 Label {
-                                    Layout.fillWidth: true
-                                    horizontalAlignment: Text.AlignHCenter
+                                    Layout.alignment: Qt.AlignHCenter
                                     text: modelData
-                                    font.family: Theme.fontFamily
-                                    font.pixelSize: 12
-                                    color: "grey"
+                                    font.pixelSize: Theme.fontSmall
+                                    color: Theme.mutedText
                                 }
                             }
                         }
@@ -101,7 +98,7 @@ Page {
                     objectName: "prayerRow"
                     width: parent.width
                     iconName: "heart"
-                    iconColor: Theme.primary
+                    iconColor: Theme.primaryIcon
                     title: "我的祷告"
                     subtitle: "祷告事项"
                     trailing: "chevron-right"

@@ -40,14 +40,14 @@ Page {
             id: field
             objectName: "searchField"
             Layout.fillWidth: true
-            Layout.maximumWidth: 760
+            Layout.maximumWidth: Theme.readingWidth
             Layout.alignment: Qt.AlignHCenter
             Layout.margins: 16
             focus: true
             placeholderText: "搜索全书：词语之间用空格分开"
+            placeholderTextColor: Theme.placeholderText
             Accessible.name: "搜索手册"
-            font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontSubtitle
             Material.accent: Theme.primary
             leftPadding: 40
             onTextChanged: search.query = text
@@ -58,7 +58,7 @@ Page {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "magnify"
                 color: Theme.textSmall
-                size: 22
+                size: Theme.iconMedium
             }
             Component.onCompleted: {
                 text = page.initialQuery
@@ -69,7 +69,7 @@ Page {
         Label {
             objectName: "searchSummary"
             Layout.fillWidth: true
-            Layout.maximumWidth: 760
+            Layout.maximumWidth: Theme.readingWidth
             Layout.alignment: Qt.AlignHCenter
             Layout.leftMargin: 16
             Layout.rightMargin: 16
@@ -78,8 +78,7 @@ Page {
                 : search.noMatch ? "没有找到“" + search.query.trim() + "”"
                 : search.hitCount > 0 ? "共 " + search.hitCount + " 里，" + search.totalCount + " 处" : ""
             color: Theme.textSmall
-            font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontBody
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -100,7 +99,7 @@ Page {
             ColumnLayout {
                 id: column
                 y: 8
-                width: Math.min(results.width - 32, 760)
+                width: Math.min(results.width - 32, Theme.readingWidth)
                 x: (results.width - width) / 2
                 spacing: 12
 
@@ -116,14 +115,13 @@ Page {
                             Layout.fillWidth: true
                             text: "最近搜索"
                             color: Theme.textMedium
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.fontBody
                             font.bold: true
                         }
                         ToolButton {
                             objectName: "clearRecentButton"
                             Accessible.name: "清除最近搜索"
-                            contentItem: Icon { name: "close"; color: Theme.textSmall; size: 18 }
+                            contentItem: Icon { name: "close"; color: Theme.textSmall; size: Theme.iconSmall }
                             onClicked: search.clearRecentSearches()
                         }
                     }
@@ -138,13 +136,12 @@ Page {
                             leftPadding: 8
                             contentItem: RowLayout {
                                 spacing: 12
-                                Icon { name: "history"; color: Theme.textSmall; size: 18 }
+                                Icon { name: "history"; color: Theme.textSmall; size: Theme.iconSmall }
                                 Label {
                                     Layout.fillWidth: true
                                     text: modelData
                                     color: Theme.textLarge
-                                    font.family: Theme.fontFamily
-                                    font.pixelSize: 15
+                                    font.pixelSize: Theme.fontReading
                                     elide: Text.ElideRight
                                 }
                             }
@@ -168,16 +165,14 @@ Page {
                                 objectName: "searchGroupTitle"
                                 Layout.fillWidth: true
                                 text: group.modelData.title
-                                color: Theme.dark ? "#E8C9A0" : "#8B7355"
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 15
+                                color: Theme.dark ? Theme.goldLight : Theme.brownText
+                                font.pixelSize: Theme.fontReading
                                 font.bold: true
                             }
                             Label {
                                 text: group.modelData.count + " 处"
                                 color: Theme.textSmall
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 13
+                                font.pixelSize: Theme.fontLabel
                             }
                         }
                         Repeater {

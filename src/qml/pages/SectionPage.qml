@@ -53,7 +53,7 @@ Page {
         return pageState.restoreOffset
     }
 
-    background: Rectangle { color: "#F5F0EA" }
+    background: Rectangle { color: Theme.readingBackground }
 
     Loader {
         anchors.fill: parent
@@ -67,7 +67,7 @@ Page {
         }
     }
 
-    SnackBar { id: snackBar }
+    SnackBar { id: snackBar; topInset: 56 }
 
     // Loading, nothing to show, or a text that could not be read: a plain bar to go back by.
     Component {
@@ -86,7 +86,6 @@ Page {
                     anchors.centerIn: parent
                     running: pageState.body === SectionPageState.Loading
                     visible: running
-                    Material.accent: "#D4A574"
                 }
                 Label {
                     objectName: "messageText"
@@ -94,9 +93,8 @@ Page {
                     visible: pageState.body === SectionPageState.LoadFailed
                              || pageState.body === SectionPageState.NoContent
                     text: pageState.body === SectionPageState.LoadFailed ? "内容加载失败" : "暂无内容"
-                    color: "#757575"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
+                    color: Theme.mutedText
+                    font.pixelSize: Theme.fontBody
                 }
                 ColumnLayout {
                     anchors.centerIn: parent
@@ -106,16 +104,15 @@ Page {
                     Icon {
                         Layout.alignment: Qt.AlignHCenter
                         name: "alert-circle"
-                        color: "#D32F2F"
-                        size: 48
+                        color: Theme.redText
+                        size: Theme.iconHuge
                     }
                     Label {
                         objectName: "parseErrorText"
                         Layout.fillWidth: true
                         text: "解析错误: " + pageState.parseError
-                        color: "#D32F2F"
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 14
+                        color: Theme.redText
+                        font.pixelSize: Theme.fontBody
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                     }
@@ -150,7 +147,7 @@ Page {
                 ColumnLayout {
                     id: list
                     y: header.expandedHeight + 16
-                    width: Math.min(scroller.width - 32, 760)
+                    width: Math.min(scroller.width - 32, Theme.readingWidth)
                     x: (scroller.width - width) / 2
                     spacing: 0
 
@@ -162,7 +159,7 @@ Page {
                         radius: 16
                         padding: 0
                         clipContent: true
-                        shadowColor: Qt.rgba(0xD4 / 255, 0xA5 / 255, 0x74 / 255, 0.15)
+                        shadowColor: Theme.alpha(Theme.primary, 0.15)
                         shadowOffsetY: 2
                         shadowBlur: 8
                         ColumnLayout {
@@ -179,8 +176,8 @@ Page {
                                     radius: 16
                                     gradient: Gradient {
                                         orientation: Gradient.Horizontal
-                                        GradientStop { position: 0; color: "#D4A574" }
-                                        GradientStop { position: 1; color: "#E8C9A0" }
+                                        GradientStop { position: 0; color: Theme.primary }
+                                        GradientStop { position: 1; color: Theme.goldLight }
                                     }
                                 }
                             }
@@ -188,8 +185,8 @@ Page {
                                 Layout.fillWidth: true
                                 Layout.margins: 20
                                 text: pageState.headerText
-                                color: "#3A2A1A"
-                                pixelSize: 15
+                                color: Theme.readingText
+                                pixelSize: Theme.fontReading
                                 weight: Font.Bold
                                 lineHeight: 2
                             }
@@ -209,9 +206,9 @@ Page {
                             onToggleRequested: pageState.cards.setExpanded(index, !expanded)
                             Layout.fillWidth: true
                             Layout.bottomMargin: 12
-                            icon: model.icon
+                            emoji: model.icon
                             title: model.title
-                            accent: model.color
+                            accent: Theme.cardKindColor(model.kind)
                             body: Component {
                                 SectionItems {
                                     items: card.model.items
@@ -232,14 +229,14 @@ Page {
                         visible: pageState.rawText !== ""
                         radius: 16
                         padding: 20
-                        shadowColor: Qt.rgba(0xD4 / 255, 0xA5 / 255, 0x74 / 255, 0.15)
+                        shadowColor: Theme.alpha(Theme.primary, 0.15)
                         shadowOffsetY: 2
                         shadowBlur: 8
                         StyledText {
                             width: parent.width
                             text: pageState.rawText
-                            color: "#3A2A1A"
-                            pixelSize: 15
+                            color: Theme.readingText
+                            pixelSize: Theme.fontReading
                             weight: Font.Bold
                             lineHeight: 1.9
                             highlightQuery: page.highlightQuery
@@ -255,30 +252,30 @@ Page {
                         rightPadding: 24
                         topPadding: 12
                         bottomPadding: 12
-                        onClicked: pageState.markRead()
+                        onClicked: {
+                            snackBar.avoid = markButton
+                            pageState.markRead()
+                        }
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                         contentItem: Row {
                             spacing: 8
                             Icon {
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: "check-circle-outline"
-                                color: "#8B7355"
-                                size: 20
+                                color: Theme.legible(Theme.brown, Theme.readingBackground)
+                                size: Theme.iconNormal
                             }
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "标记这程已读完"
-                                color: "#8B7355"
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 15
+                                color: Theme.legible(Theme.brown, Theme.readingBackground)
+                                font.pixelSize: Theme.fontReading
                             }
                         }
                         background: Rectangle {
                             radius: 8
-                            color: markButton.down ? Qt.rgba(0xD4 / 255, 0xA5 / 255, 0x74 / 255, 0.18)
-                                 : markButton.hovered ? Qt.rgba(0xD4 / 255, 0xA5 / 255, 0x74 / 255, 0.08)
-                                 : "transparent"
-                            border.color: "#D4A574"
+                            color: Theme.alpha(Theme.primary, markButton.down ? 0.18 : markButton.hovered ? 0.08 : 0)
+                            border.color: Theme.primary
                             border.width: 1
                         }
                     }
@@ -300,8 +297,8 @@ Page {
                 width: parent.width
                 expandedHeight: 140
                 scrollY: scroller.contentY - scroller.originY
-                colorTop: "#D4A574"
-                colorBottom: "#B8956A"
+                colorTop: Theme.grounded(Theme.primary)
+                colorBottom: Theme.grounded(Theme.goldShade)
                 title: page.title
                 showSubtitle: pageState.hasSubtitle
                 subtitle: pageState.subtitle
@@ -325,6 +322,7 @@ Page {
                 y: (header.collapsedHeight - height) / 2
                 visible: pageState.parsedCards
                 anyOpen: pageState.cards.anyExpanded
+                foreground: header.foreground
                 onOpenAll: pageState.cards.setAllExpanded(true)
                 onCloseAll: pageState.cards.setAllExpanded(false)
             }
@@ -358,11 +356,11 @@ Page {
                     id: card
                     objectName: "stopoverCard"
                     y: header.expandedHeight + 16
-                    width: Math.min(scroller.width - 32, 760)
+                    width: Math.min(scroller.width - 32, Theme.readingWidth)
                     x: (scroller.width - width) / 2
                     radius: 12
                     padding: 20
-                    shadowColor: "#14000000"
+                    shadowColor: Theme.faintShadow
                     shadowOffsetY: 2
                     shadowBlur: 8
                     SectionItems {
@@ -370,8 +368,8 @@ Page {
                         width: parent.width
                         highlightQuery: page.highlightQuery
                         items: pageState.stopoverItems
-                        textColor: "#333333"
-                        textSize: 15
+                        textColor: Theme.bodyText
+                        textSize: Theme.fontReading
                         textWeight: Font.Normal
                         lineHeight: 1.8
                     }
@@ -395,8 +393,8 @@ Page {
                 width: parent.width
                 expandedHeight: 120
                 scrollY: scroller.contentY - scroller.originY
-                colorTop: "#8B7355"
-                colorBottom: "#6B5344"
+                colorTop: Theme.grounded(Theme.brownFrom)
+                colorBottom: Theme.grounded(Theme.brownTo)
                 title: page.title
                 onBack: page.close()
             }

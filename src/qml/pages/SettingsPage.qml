@@ -40,9 +40,9 @@ Page {
 
         ColumnLayout {
             id: column
-            x: 16
-            y: 16
-            width: parent.width - 32
+            width: Math.min(parent.width - 2 * Theme.spacingL, Theme.readingWidth)
+            x: (parent.width - width) / 2
+            y: Theme.spacingL
             spacing: 16
 
             Label {
@@ -174,8 +174,8 @@ Page {
                         objectName: "deleteAccountRow"
                         Layout.fillWidth: true
                         iconName: "account-remove"
-                        iconColor: "#E53935"
-                        textColor: "#E53935"
+                        iconColor: Theme.red
+                        textColor: Theme.redText
                         title: "注销账号"
                         trailing: "chevron-right"
                         onClicked: Navigator.push(Qt.resolvedUrl("AccountDeletePage.qml"))
@@ -188,10 +188,9 @@ Page {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 48
                 text: "退出登录"
-                font.family: Theme.fontFamily
-                font.pixelSize: 16
-                Material.foreground: "white"
-                background: Rectangle { radius: Theme.buttonRadius; color: parent.down ? "#C62828" : "#E53935" }
+                font.pixelSize: Theme.fontSubtitle
+                Material.foreground: Theme.onColor
+                background: Rectangle { radius: Theme.buttonRadius; color: parent.down ? Theme.redDeep : Theme.dangerButton }
                 onClicked: settings.logOut()
             }
         }

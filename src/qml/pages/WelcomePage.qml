@@ -91,7 +91,7 @@ Item {
             anchors.bottom: tabBar.top
             anchors.bottomMargin: 10
             text: "轻触任意处进入"
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSmall
             font.letterSpacing: 3.0
             opacity: 0.4 + 0.55 * scene.pulse
         }

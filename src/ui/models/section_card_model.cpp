@@ -12,7 +12,7 @@ QVariant SectionCardModel::cardData(const SectionPageCard &card, int role) const
     switch (role) {
     case IconRole: return card.icon;
     case TitleRole: return card.title;
-    case ColorRole: return card.color;
+    case KindRole: return card.kind;
     case ItemsRole: return card.items;
     case ExpandedRole: return card.expanded;
     default: return {};
@@ -21,7 +21,7 @@ QVariant SectionCardModel::cardData(const SectionPageCard &card, int role) const
 
 QHash<int, QByteArray> SectionCardModel::roleNames() const
 {
-    return {{IconRole, "icon"}, {TitleRole, "title"}, {ColorRole, "color"}, {ItemsRole, "items"},
+    return {{IconRole, "icon"}, {TitleRole, "title"}, {KindRole, "kind"}, {ItemsRole, "items"},
             {ExpandedRole, "expanded"}};
 }
 

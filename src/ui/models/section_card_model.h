@@ -2,7 +2,6 @@
 
 #include "ui/models/card_list_model.h"
 
-#include <QColor>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,7 +10,7 @@ struct SectionPageCard
 {
     QString icon;
     QString title;
-    QColor color;
+    int kind = 0;       // reader::CardKind, which the view turns into the card's colour
     QVariantList items; // see SectionViewItems::cardItems
     bool expanded = false;
 };
@@ -28,7 +27,7 @@ public:
     enum Role {
         IconRole = Qt::UserRole + 1,
         TitleRole,
-        ColorRole,
+        KindRole,
         ItemsRole,
         ExpandedRole,
     };

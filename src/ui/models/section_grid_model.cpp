@@ -25,8 +25,7 @@ QVariant SectionGridModel::cardData(const SectionGridCard &card, int role) const
     case TitleRole: return card.title;
     case SubtitleRole: return card.subtitle;
     case LocationRole: return card.location;
-    case ColorFromRole: return card.colorFrom;
-    case ColorToRole: return card.colorTo;
+    case TintRole: return card.tint;
     case PageInputsRole: return card.pageInputs;
     case ReadRole: return card.read;
     default: return {};
@@ -40,8 +39,7 @@ QHash<int, QByteArray> SectionGridModel::roleNames() const
         {TitleRole, "title"},
         {SubtitleRole, "subtitle"},
         {LocationRole, "location"},
-        {ColorFromRole, "colorFrom"},
-        {ColorToRole, "colorTo"},
+        {TintRole, "tint"},
         {PageInputsRole, "pageInputs"},
         {ReadRole, "read"},
     };

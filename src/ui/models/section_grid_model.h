@@ -2,7 +2,6 @@
 
 #include "ui/models/card_list_model.h"
 
-#include <QColor>
 #include <QMap>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -14,8 +13,7 @@ struct SectionGridCard
     QString title;
     QString subtitle;
     QString location;
-    QColor colorFrom;
-    QColor colorTo;
+    int tint = 0;           // which of the section-card gradients the card wears
     QVariantMap pageInputs; // what the section page is opened with
     bool read = false;      // the reading record holds a mark for the section
 };
@@ -33,8 +31,7 @@ public:
         TitleRole,
         SubtitleRole,
         LocationRole,
-        ColorFromRole,
-        ColorToRole,
+        TintRole,
         PageInputsRole,
         ReadRole,
     };

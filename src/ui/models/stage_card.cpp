@@ -4,17 +4,6 @@
 
 namespace {
 
-constexpr std::pair<QRgb, QRgb> kColors[24] = {
-    {0xFFE8C9A0, 0xFFD4A574}, {0xFFB8D4B8, 0xFF8FBC8F}, {0xFFD4C4A8, 0xFFC9B896},
-    {0xFFB8C8D8, 0xFF8FA8C8}, {0xFFD8B8B8, 0xFFC89898}, {0xFFC8B8D8, 0xFFA898C8},
-    {0xFFE8D8B8, 0xFFD8C898}, {0xFFB8D8D8, 0xFF98C8C8}, {0xFFD8C8B8, 0xFFC8B898},
-    {0xFFC8D8B8, 0xFFA8C898}, {0xFFB8B8D8, 0xFF9898C8}, {0xFFD8B8C8, 0xFFC898A8},
-    {0xFFD4D8B8, 0xFFC4C898}, {0xFFB8D4D8, 0xFF98C4C8}, {0xFFD8D4B8, 0xFFC8C498},
-    {0xFFC8B8D4, 0xFFA898C4}, {0xFFD4C8B8, 0xFFC4B898}, {0xFFB8C8C8, 0xFF98A8A8},
-    {0xFFD8C8C8, 0xFFC8A8A8}, {0xFFC8D4C8, 0xFFA8C4A8}, {0xFFD0C8C0, 0xFFC0A8A0},
-    {0xFFC0D0C8, 0xFFA0C0A8}, {0xFFD8D0C0, 0xFFC8C0A0}, {0xFF8B9A6B, 0xFF6B8A4B},
-};
-
 // A whole JSON number, or text holding a decimal integer; anything else counts 0.
 qint64 sectionCountOf(const QJsonValue &count)
 {
@@ -52,7 +41,7 @@ StageCard StageCard::fromEntry(const QJsonObject &entry, int position)
     card.title = textOf(entry.value(QLatin1String("title")));
     card.subtitle = textOf(entry.value(QLatin1String("subtitle")));
     card.meta = metaLine(entry.value(QLatin1String("section_count")), textOf(entry.value(QLatin1String("stage_persp"))));
-    std::tie(card.colorFrom, card.colorTo) = colors(position);
+    card.tint = tintAt(position);
     card.entry = entry;
     return card;
 }
@@ -66,8 +55,7 @@ QString StageCard::metaLine(const QJsonValue &sectionCount, const QString &persp
     return text;
 }
 
-std::pair<QColor, QColor> StageCard::colors(int position)
+int StageCard::tintAt(int position)
 {
-    const auto &[from, to] = kColors[((position % 24) + 24) % 24];
-    return {QColor::fromRgba(from), QColor::fromRgba(to)};
+    return ((position % 24) + 24) % 24;
 }

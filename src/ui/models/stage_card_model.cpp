@@ -23,8 +23,7 @@ QVariant StageCardModel::cardData(const StageCard &card, int role) const
     case TitleRole: return card.title;
     case SubtitleRole: return card.subtitle;
     case MetaRole: return card.meta;
-    case ColorFromRole: return card.colorFrom;
-    case ColorToRole: return card.colorTo;
+    case TintRole: return card.tint;
     case EntryRole: return card.entry.toVariantMap();
     default: return {};
     }
@@ -38,8 +37,7 @@ QHash<int, QByteArray> StageCardModel::roleNames() const
         {TitleRole, "title"},
         {SubtitleRole, "subtitle"},
         {MetaRole, "meta"},
-        {ColorFromRole, "colorFrom"},
-        {ColorToRole, "colorTo"},
+        {TintRole, "tint"},
         {EntryRole, "entry"},
     };
 }

@@ -20,8 +20,7 @@ public:
         TitleRole,
         SubtitleRole,
         MetaRole,
-        ColorFromRole,
-        ColorToRole,
+        TintRole,
         EntryRole,
     };
 

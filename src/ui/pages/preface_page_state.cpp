@@ -22,15 +22,15 @@ QString textOf(const QJsonValue &value)
 PrefacePageState::SectionStyle PrefacePageState::styleFor(const QString &id)
 {
     static const QHash<QString, SectionStyle> styles = {
-        {QStringLiteral("核心视角概览"), {QStringLiteral("lightbulb-outline"), QColor(0xD4A574), QColor(0xFFF8E1)}},
-        {QStringLiteral("手册结构"), {QStringLiteral("format-list-numbers"), QColor(0x8B7355), Qt::white}},
-        {QStringLiteral("沙龙流程"), {QStringLiteral("clock"), QColor(0x6B8E6B), Qt::white}},
-        {QStringLiteral("特别安排"), {QStringLiteral("star-outline"), QColor(0x8FA8C8), Qt::white}},
-        {QStringLiteral("资源支持"), {QStringLiteral("folder-outline"), QColor(0xA898C8), Qt::white}},
-        {QStringLiteral("注意事项"), {QStringLiteral("alert"), QColor(0xE65100), QColor(0xFFF3E0)}},
-        {QStringLiteral("每里路标"), {QStringLiteral("bookmark"), QColor(0x6B8E6B), Qt::white}},
+        {QStringLiteral("核心视角概览"), {QStringLiteral("lightbulb-outline"), QStringLiteral("overview")}},
+        {QStringLiteral("手册结构"), {QStringLiteral("format-list-numbers"), QStringLiteral("structure")}},
+        {QStringLiteral("沙龙流程"), {QStringLiteral("clock"), QStringLiteral("flow")}},
+        {QStringLiteral("特别安排"), {QStringLiteral("star-outline"), QStringLiteral("special")}},
+        {QStringLiteral("资源支持"), {QStringLiteral("folder-outline"), QStringLiteral("resources")}},
+        {QStringLiteral("注意事项"), {QStringLiteral("alert"), QStringLiteral("cautions")}},
+        {QStringLiteral("每里路标"), {QStringLiteral("bookmark"), QStringLiteral("milestones")}},
     };
-    return styles.value(id, {QStringLiteral("file-document-box"), QColor(0x8B7355), Qt::white});
+    return styles.value(id, {QStringLiteral("file-document-box"), QStringLiteral("other")});
 }
 
 PrefacePageState::PrefacePageState(QObject *parent)
@@ -63,8 +63,7 @@ QCoro::Task<> PrefacePageState::load()
                 {QStringLiteral("title"), textOf(section.value(QLatin1String("title")))},
                 {QStringLiteral("content"), content},
                 {QStringLiteral("icon"), style.icon},
-                {QStringLiteral("accent"), style.accent},
-                {QStringLiteral("background"), style.background},
+                {QStringLiteral("kind"), style.kind},
             });
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-#include <QColor>
+#include <QString>
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -17,7 +17,7 @@ class PrefacePageState : public QObject
     Q_PROPERTY(QString title READ title NOTIFY loaded)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY loaded)
     Q_PROPERTY(QString content READ content NOTIFY loaded)
-    // Each shown section: title, content, icon, accent, background.
+    // Each shown section: title, content, icon and kind (the view colours each kind).
     Q_PROPERTY(QVariantList sections READ sections NOTIFY loaded)
 
 public:
@@ -25,8 +25,7 @@ public:
     struct SectionStyle
     {
         QString icon;
-        QColor accent;
-        QColor background;
+        QString kind; // overview, structure, flow, special, resources, cautions, milestones, other
     };
     static SectionStyle styleFor(const QString &id);
 

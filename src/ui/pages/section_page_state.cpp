@@ -265,7 +265,7 @@ void SectionPageState::showCards(const QString &content)
                                       field(QLatin1String("location")));
     QList<SectionPageCard> cards;
     for (const reader::SectionCard &card : reader::pageCards(parsed, m_stageId))
-        cards.append({card.icon, card.title, QColor::fromRgba(card.color), SectionViewItems::cardItems(card)});
+        cards.append({card.icon, card.title, int(card.kind), SectionViewItems::cardItems(card)});
     m_cards->setCards(std::move(cards));
     m_parsedCards = !parsed.sections.isEmpty();
     if (!m_parsedCards && !parsed.body.isEmpty())

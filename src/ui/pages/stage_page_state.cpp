@@ -127,9 +127,7 @@ void StagePageState::show(const QJsonObject &stageFile)
     QList<SectionGridCard> cards;
     for (qsizetype i = 0; i < layout.sections.size(); ++i) {
         const reader::StageSection &section = layout.sections.at(i);
-        const auto [from, to] = reader::sectionCardColors(i);
-        cards.append({section.id, section.title, section.subtitle, section.location, QColor::fromRgba(from),
-                      QColor::fromRgba(to),
+        cards.append({section.id, section.title, section.subtitle, section.location, reader::sectionCardTint(i),
                       SectionLinks::pageInputs(m_stageId, section, false, fileSections)});
     }
     m_sections->setCards(std::move(cards));
