@@ -96,15 +96,17 @@ bool SceneRenderer::initOpenGL()
     return true;
 }
 
-void SceneRenderer::renderFrame()
+bool SceneRenderer::renderFrame()
 {
     m_clock.advanceFrame();
     m_control.polishItems();
     m_control.beginFrame();
-    m_control.sync();
-    m_control.render();
+    const bool changed = m_control.sync();
+    if (changed)
+        m_control.render();
     m_control.endFrame();
     // The frame is done only when the (software) GPU has drawn it.
-    if (m_backend == Backend::OpenGL)
+    if (changed && m_backend == Backend::OpenGL)
         m_context->functions()->glFinish();
+    return changed;
 }

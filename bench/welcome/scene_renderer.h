@@ -27,7 +27,9 @@ public:
 
     bool isReady() const { return m_ready; }
     QString error() const { return m_error; }
-    void renderFrame();
+    // One tick of the 60 fps clock; renders only when the scene changed, as a
+    // window's render loop does. Tells whether it rendered.
+    bool renderFrame();
     // The scene as last rendered.
     QImage grab();
     QQuickItem *root() const { return m_root; }
