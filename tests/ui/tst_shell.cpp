@@ -179,7 +179,7 @@ void TestShell::reChosenTabIsANewPage()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    QQuickWindow *window = load(engine, "MainScreen");
+    QQuickWindow *window = load(engine, "MainPage");
     QVERIFY(window);
     QPointer<QQuickItem> home = tabPage(window);
     QVERIFY(home);
@@ -218,7 +218,7 @@ void TestShell::controlsInsideATabOpenTheirPage()
     QFETCH(QString, opened);
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    QQuickWindow *window = load(engine, "MainScreen");
+    QQuickWindow *window = load(engine, "MainPage");
     QVERIFY(window);
     clickTab(window, tab);
     QQuickItem *button = nullptr;

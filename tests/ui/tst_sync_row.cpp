@@ -3,7 +3,7 @@
 #include "page_fixture.h"
 #include "test_platform.h"
 #include "test_server.h"
-#include "ui/sync_status_state.h"
+#include "ui/components/sync_status_state.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -70,7 +70,7 @@ void TestSyncRow::theRowIsOnTheSettingsPage()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    engine.setInitialProperties({{"startPage", "SettingsScreen"}});
+    engine.setInitialProperties({{"startPage", "SettingsPage"}});
     engine.load(Bootstrap::mainViewUrl());
     QVERIFY(!engine.rootObjects().isEmpty());
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
