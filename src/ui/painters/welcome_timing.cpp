@@ -1,6 +1,6 @@
 #include "ui/painters/welcome_timing.h"
 
-#include "ui/road_painter.h"
+#include "ui/painters/road_painter.h"
 
 #include <QEasingCurve>
 #include <QLocale>
