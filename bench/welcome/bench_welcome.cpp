@@ -69,8 +69,10 @@ void sceneFrame(benchmark::State &state)
 void sceneSecond(benchmark::State &state)
 {
     for (auto _ : state) {
+        int drawn = 0;
         for (int tick = 0; tick < 60; ++tick)
-            g_scene->renderFrame();
+            drawn += g_scene->renderFrame() ? 1 : 0;
+        state.counters["pictures"] = drawn;
     }
 }
 

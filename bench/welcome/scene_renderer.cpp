@@ -43,6 +43,9 @@ SceneRenderer::SceneRenderer(Backend backend, const QUrl &page, QSize size)
     } else {
         m_window->setRenderTarget(QQuickRenderTarget::fromOpenGLTexture(m_texture, size));
     }
+    // As a window does, draw only when an item asked for it.
+    QObject::connect(&m_control, &QQuickRenderControl::sceneChanged, [this] { m_changed = true; });
+    QObject::connect(&m_control, &QQuickRenderControl::renderRequested, [this] { m_changed = true; });
     m_ready = true;
 }
 
@@ -99,14 +102,16 @@ bool SceneRenderer::initOpenGL()
 bool SceneRenderer::renderFrame()
 {
     m_clock.advanceFrame();
+    if (!m_changed)
+        return false;
+    m_changed = false;
     m_control.polishItems();
     m_control.beginFrame();
-    const bool changed = m_control.sync();
-    if (changed)
-        m_control.render();
+    m_control.sync();
+    m_control.render();
     m_control.endFrame();
     // The frame is done only when the (software) GPU has drawn it.
-    if (changed && m_backend == Backend::OpenGL)
+    if (m_backend == Backend::OpenGL)
         m_context->functions()->glFinish();
-    return changed;
+    return true;
 }
