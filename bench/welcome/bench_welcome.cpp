@@ -3,8 +3,10 @@
 // rendering), and each painter alone at the size the hero has in that window,
 // both ways it draws: its triangles (graphics card) and its QPainter picture
 // (software scene graph).
-// One benchmark repetition is one frame, so the median and the 99th percentile
-// are per-frame figures. Usage: bench_welcome [--backend=software|opengl|none]
+// The clock ticks at 60 fps and, as in a window, the scene is drawn only on ticks
+// where it changed. One repetition of scene_frame is one drawn picture (with the
+// ticks before it), so its median and 99th percentile are per-picture figures;
+// one of scene_second is one second of scene. Usage: bench_welcome [--backend=software|opengl|none]
 // [--page=URL] [--last-frame=FILE.png] [benchmark flags]; run.sh runs both backends.
 // --page renders another view instead (a QML file may import Solvane), to find
 // out what a frame's cost is made of.
@@ -28,7 +30,8 @@
 
 namespace {
 
-constexpr int kSceneFrames = 900;     // 15 s of scene: the entrance and then the steady loop
+constexpr int kSceneFrames = 450;     // 15 s of scene at 30 pictures a second: the entrance and the steady loop
+constexpr int kSceneSeconds = 15;
 constexpr int kPainterFrames = 3000;
 // The hero (road and particle layers) at 1280×800, as laid out by the scene.
 const QSizeF kHero(520, 392);
@@ -51,10 +54,26 @@ QImage &canvas(QSize size)
     return image;
 }
 
+// One picture of the scene: the clock ticks at 60 fps until the scene has changed
+// and is drawn, the ticks in between (nothing to draw) included.
 void sceneFrame(benchmark::State &state)
 {
-    for (auto _ : state)
-        g_scene->renderFrame();
+    for (auto _ : state) {
+        int ticks = 0;
+        while (!g_scene->renderFrame() && ++ticks < 60) {
+        }
+    }
+}
+
+// One second of the scene on the 60 fps clock, drawn as the window draws it.
+void sceneSecond(benchmark::State &state)
+{
+    for (auto _ : state) {
+        int drawn = 0;
+        for (int tick = 0; tick < 60; ++tick)
+            drawn += g_scene->renderFrame() ? 1 : 0;
+        state.counters["pictures"] = drawn;
+    }
 }
 
 void roadFrame(benchmark::State &state)
@@ -215,8 +234,9 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     if (backend) {
-        registerPerFrame(*backend == SceneRenderer::Backend::OpenGL ? "scene_frame/opengl" : "scene_frame/software",
-                         sceneFrame, kSceneFrames);
+        const bool gl = *backend == SceneRenderer::Backend::OpenGL;
+        registerPerFrame(gl ? "scene_frame/opengl" : "scene_frame/software", sceneFrame, kSceneFrames);
+        registerPerFrame(gl ? "scene_second/opengl" : "scene_second/software", sceneSecond, kSceneSeconds);
     }
     registerPerFrame("road_paint", roadFrame, kPainterFrames);
     registerPerFrame("particle_step", particleStep, kPainterFrames);

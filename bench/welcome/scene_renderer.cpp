@@ -43,6 +43,9 @@ SceneRenderer::SceneRenderer(Backend backend, const QUrl &page, QSize size)
     } else {
         m_window->setRenderTarget(QQuickRenderTarget::fromOpenGLTexture(m_texture, size));
     }
+    // As a window does, draw only when an item asked for it.
+    QObject::connect(&m_control, &QQuickRenderControl::sceneChanged, [this] { m_changed = true; });
+    QObject::connect(&m_control, &QQuickRenderControl::renderRequested, [this] { m_changed = true; });
     m_ready = true;
 }
 
@@ -96,9 +99,12 @@ bool SceneRenderer::initOpenGL()
     return true;
 }
 
-void SceneRenderer::renderFrame()
+bool SceneRenderer::renderFrame()
 {
     m_clock.advanceFrame();
+    if (!m_changed)
+        return false;
+    m_changed = false;
     m_control.polishItems();
     m_control.beginFrame();
     m_control.sync();
@@ -107,4 +113,5 @@ void SceneRenderer::renderFrame()
     // The frame is done only when the (software) GPU has drawn it.
     if (m_backend == Backend::OpenGL)
         m_context->functions()->glFinish();
+    return true;
 }

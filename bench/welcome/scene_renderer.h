@@ -27,7 +27,9 @@ public:
 
     bool isReady() const { return m_ready; }
     QString error() const { return m_error; }
-    void renderFrame();
+    // One tick of the 60 fps clock; renders only when an item asked for a new
+    // picture, as a window does. Tells whether it rendered.
+    bool renderFrame();
     // The scene as last rendered.
     QImage grab();
     QQuickItem *root() const { return m_root; }
@@ -38,6 +40,7 @@ private:
     Backend m_backend;
     QSize m_size;
     bool m_ready = false;
+    bool m_changed = true;  // an item asked for a new picture since the last one
     QString m_error;
     SteppedAnimationDriver m_clock;
     // The context outlives the render control, whose graphics resources live in it.

@@ -5,6 +5,11 @@
 SteppedAnimationDriver::SteppedAnimationDriver(QObject *parent)
     : QAnimationDriver(parent)
 {
+    m_keepTimersOnThisClock.setStartValue(0.0);
+    m_keepTimersOnThisClock.setEndValue(1.0);
+    m_keepTimersOnThisClock.setDuration(1000);
+    m_keepTimersOnThisClock.setLoopCount(-1);
+    m_keepTimersOnThisClock.start();
 }
 
 void SteppedAnimationDriver::advanceTo(double ms)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAnimationDriver>
+#include <QVariantAnimation>
 
 // An animation clock that moves only when told, one 60 fps frame at a time, so
 // tools and tests can show any animation exactly as it stands at a given moment.
@@ -21,4 +22,7 @@ public:
 
 private:
     double m_nowMs = 0;
+    // While only pauses (QML Timers) run, Qt times them with a real-time timer
+    // instead of the driver; an animation that never ends keeps them on this clock.
+    QVariantAnimation m_keepTimersOnThisClock;
 };

@@ -20,6 +20,8 @@ private slots:
     void footprintPoseClampsItsProgress();
     void countsAreGroupedByThousands_data();
     void countsAreGroupedByThousands();
+    void sceneClockDrivesEntranceRoadAndBreath_data();
+    void sceneClockDrivesEntranceRoadAndBreath();
 
 private:
     WelcomeTiming m_timing;
@@ -177,6 +179,31 @@ void TestWelcomeTiming::countsAreGroupedByThousands()
     QFETCH(qint64, n);
     QFETCH(QString, text);
     QCOMPARE(WelcomeTiming::formatCount(n), text);
+}
+
+void TestWelcomeTiming::sceneClockDrivesEntranceRoadAndBreath_data()
+{
+    QTest::addColumn<double>("ms");
+    QTest::addColumn<double>("entrance");
+    QTest::addColumn<double>("road");
+    QTest::addColumn<double>("breath");
+    QTest::newRow("start") << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("breath at its height") << 1800.0 << 1800.0 << 1800.0 / 26400 << 1.0;
+    QTest::newRow("entrance over") << 3200.0 << 3200.0 << 3200.0 / 26400 << 400.0 / 1800;
+    QTest::newRow("breath out again") << 3600.0 << 3200.0 << 3600.0 / 26400 << 0.0;
+    QTest::newRow("road's loop begins again") << 26400.0 << 3200.0 << 0.0 << 1200.0 / 1800;
+    QTest::newRow("a minute in") << 60000.0 << 3200.0 << 7200.0 / 26400 << 1200.0 / 1800;
+}
+
+void TestWelcomeTiming::sceneClockDrivesEntranceRoadAndBreath()
+{
+    QFETCH(double, ms);
+    QFETCH(double, entrance);
+    QFETCH(double, road);
+    QFETCH(double, breath);
+    QCOMPARE(WelcomeTiming::entranceClock(ms), entrance);
+    QVERIFY(qAbs(WelcomeTiming::roadLoop(ms) - road) < 1e-9);
+    QVERIFY(qAbs(WelcomeTiming::breath(ms) - breath) < 1e-9);
 }
 
 QTEST_GUILESS_MAIN(TestWelcomeTiming)

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Solvane.Ui
 
 // One icon by name, from the bundled icon font (or a drawn icon where the font has none).
@@ -23,18 +22,10 @@ Item {
         color: icon.color
     }
 
-    Image {
-        id: drawnImage
-        anchors.fill: parent
-        visible: false
-        source: icon.drawn
-        sourceSize: Qt.size(icon.size * 2, icon.size * 2)
-        smooth: true
-    }
-    ColorOverlay {
+    TintedIcon {
         anchors.fill: parent
         visible: icon.drawn !== ""
-        source: drawnImage
+        source: icon.drawn
         color: icon.color
     }
 }

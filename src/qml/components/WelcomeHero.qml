@@ -9,6 +9,7 @@ Item {
     id: hero
     property real t: 0             // entrance clock, ms
     property real roadProgress: 0  // position in the road's loop, 0 to 1
+    property real frameTime: 0     // scene clock, ms, in steps of the scene's frame
 
     implicitHeight: column.implicitHeight
 
@@ -16,7 +17,10 @@ Item {
         anchors.fill: parent
         progress: hero.roadProgress
     }
-    WelcomeParticles { anchors.fill: parent }
+    WelcomeParticles {
+        anchors.fill: parent
+        frameTime: hero.frameTime
+    }
 
     Column {
         id: column

@@ -1,11 +1,9 @@
 import QtQuick
 import Solvane.Ui
 
-// Dust and embers over the hero, moved once per displayed frame.
+// Dust and embers over the hero, moved once per frame of the scene's clock.
 ParticlePainter {
     id: field
-    FrameAnimation {
-        running: field.visible
-        onTriggered: field.advance(elapsedTime * 1000)
-    }
+    property real frameTime: 0  // ms
+    onFrameTimeChanged: if (visible) advance(frameTime)
 }

@@ -14,22 +14,25 @@ Item {
     Accessible.name: "轻触任意处进入"
     Accessible.onPressAction: welcomeState.enter()
 
-    // The entrance runs once; the road and the hint's breath loop for as long as the scene shows.
-    property real boot: 0
-    property real road: 0
-    property real pulse: 0
-    readonly property real t: boot * 3200
+    // The scene's clock moves one scene frame at a time, so the scene changes (and
+    // is drawn) only that often; an animation would have the window drawn at the
+    // display's rate even between changes. The entrance runs once; the road and the
+    // hint's breath loop for as long as the scene shows.
+    property int frame: 0
+    readonly property real frameTime: frame * WelcomeTiming.frameMs
+    readonly property real t: WelcomeTiming.entranceClock(frameTime)
+    readonly property real road: WelcomeTiming.roadLoop(frameTime)
+    readonly property real pulse: WelcomeTiming.breath(frameTime)
 
     WelcomePageState {
         id: welcomeState
         onEntered: scene.entered()
     }
-    NumberAnimation on boot { from: 0; to: 1; duration: 3200 }
-    NumberAnimation on road { from: 0; to: 1; duration: 26400; loops: Animation.Infinite }
-    SequentialAnimation on pulse {
-        loops: Animation.Infinite
-        NumberAnimation { from: 0; to: 1; duration: 1800 }
-        NumberAnimation { from: 1; to: 0; duration: 1800 }
+    Timer {
+        interval: WelcomeTiming.frameMs
+        repeat: true
+        running: scene.visible
+        onTriggered: scene.frame++
     }
     Timer {
         id: autoTimer
@@ -71,6 +74,7 @@ Item {
                     width: parent.width
                     t: scene.t
                     roadProgress: scene.road
+                    frameTime: scene.frameTime
                 }
                 Item { width: 1; height: 10 }
                 NextMeetingCard {

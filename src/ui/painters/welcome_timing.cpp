@@ -1,9 +1,12 @@
 #include "ui/painters/welcome_timing.h"
 
+#include "ui/painters/road_painter.h"
+
 #include <QEasingCurve>
 #include <QLocale>
 #include <QPointF>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -41,6 +44,23 @@ const QEasingCurve &easeOutCurve()
 WelcomeTiming::WelcomeTiming(QObject *parent)
     : QObject(parent)
 {
+}
+
+double WelcomeTiming::entranceClock(double ms)
+{
+    return std::clamp(ms, 0.0, kEntranceMs);
+}
+
+double WelcomeTiming::roadLoop(double ms)
+{
+    const double loopMs = RoadPainter::kLoopSeconds * 1000;
+    return std::fmod(std::max(ms, 0.0), loopMs) / loopMs;
+}
+
+double WelcomeTiming::breath(double ms)
+{
+    const double phase = std::fmod(std::max(ms, 0.0), kBreathMs) / (kBreathMs / 2);
+    return phase <= 1 ? phase : 2 - phase;
 }
 
 double WelcomeTiming::stage(double t, double start, double duration)

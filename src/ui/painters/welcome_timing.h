@@ -21,6 +21,21 @@ public:
 
     explicit WelcomeTiming(QObject *parent = nullptr);
 
+    // The scene moves in steps of kFrameMs (about 30 pictures a second): for motion
+    // this slow that looks as smooth as 60, and on a software renderer every picture
+    // costs a whole window's worth of pixels.
+    static constexpr int kFrameMs = 33;
+    Q_PROPERTY(int frameMs READ frameMs CONSTANT)
+    static int frameMs() { return kFrameMs; }
+    // At scene time `ms`: the entrance clock (t above; it stops when the entrance is
+    // over, after 3.2 s), the road's place in its loop (0 to 1) and the hint's breath
+    // (0 to 1 and back every 3.6 s).
+    Q_INVOKABLE static double entranceClock(double ms);
+    Q_INVOKABLE static double roadLoop(double ms);
+    Q_INVOKABLE static double breath(double ms);
+    static constexpr double kEntranceMs = 3200;
+    static constexpr double kBreathMs = 3600;
+
     // (t - start) / duration, held within 0 to 1.
     static double stage(double t, double start, double duration);
     // The CSS "ease-out" curve: cubic Bézier (0, 0), (0.58, 1), (1, 1).
