@@ -11,11 +11,11 @@
 #include "app/bootstrap.h"
 #include "platform/platform.h"
 #include "scene_renderer.h"
-#include "ui/particle_field.h"
-#include "ui/particle_painter.h"
-#include "ui/road_painter.h"
+#include "ui/painters/particle_field.h"
+#include "ui/painters/particle_painter.h"
+#include "ui/painters/road_painter.h"
 #include "ui/solvane_app.h"
-#include "ui/walker_logo_painter.h"
+#include "ui/painters/walker_logo_painter.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -155,7 +155,7 @@ struct Options
 {
     std::optional<SceneRenderer::Backend> backend;
     QString lastFrame;  // where to write the scene's last measured frame
-    QUrl page = Bootstrap::pageUrl(QStringLiteral("WelcomeScreen"));
+    QUrl page = Bootstrap::pageUrl(QStringLiteral("WelcomePage"));
 };
 
 // Takes this program's own flags out of the arguments, leaving the benchmark flags.

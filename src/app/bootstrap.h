@@ -18,7 +18,7 @@ bool readDarkMode(Platform &platform, std::chrono::milliseconds limit);
 
 // The root view of the program.
 QUrl mainViewUrl();
-// A page of the program by its file name ("MainScreen").
+// A page of the program by its file name ("MainPage").
 QUrl pageUrl(const QString &pageName);
 
 } // namespace Bootstrap

@@ -21,7 +21,7 @@ ApplicationWindow {
     color: Theme.pageBackground
     Behavior on color { ColorAnimation { duration: Theme.themeAnimationMs } }
 
-    // The first page: the start gate, unless a tool asks for another ("MainScreen").
+    // The first page: the start gate, unless a tool asks for another ("MainPage").
     property string startPage: ""
     property var startProperties: ({})
 
@@ -91,7 +91,7 @@ ApplicationWindow {
             if (current && current.objectName === "searchScreen")
                 current.focusField()
             else
-                Navigator.push(Qt.resolvedUrl("SearchScreen.qml"), {})
+                Navigator.push(Qt.resolvedUrl("SearchPage.qml"), {})
         }
     }
     ButtonKeys { window: window }

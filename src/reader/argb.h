@@ -2,8 +2,8 @@
 
 namespace reader {
 
-// A colour as 0xAARRGGBB. The same type as QtGui's QRgb, which the reader cannot
-// include: it uses QtCore only.
-using QRgb = unsigned int;
+// A colour as 0xAARRGGBB: the same layout as QtGui's QRgb, which the reader cannot
+// include since it uses QtCore only.
+using Argb = unsigned int;
 
 } // namespace reader

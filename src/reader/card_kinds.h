@@ -26,7 +26,7 @@ struct CardKindInfo
     CardKind kind;
     QStringView icon;
     QStringView title;
-    QRgb color;
+    Argb color;
     std::span<const QStringView> patterns; // matched code unit for code unit
 };
 

@@ -21,7 +21,7 @@ struct SectionCard
     QString icon;
     QString title;
     QString content;
-    QRgb color = 0;
+    Argb color = 0;
 
     friend bool operator==(const SectionCard &, const SectionCard &) = default;
 };

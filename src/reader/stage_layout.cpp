@@ -140,9 +140,9 @@ QString stageFilePath(QStringView stageId)
     return u"assets/data/stage_" % number % u".json";
 }
 
-std::pair<QRgb, QRgb> sectionCardColors(qsizetype position)
+std::pair<Argb, Argb> sectionCardColors(qsizetype position)
 {
-    static constexpr std::array<std::pair<QRgb, QRgb>, 8> kColors = {{
+    static constexpr std::array<std::pair<Argb, Argb>, 8> kColors = {{
         {0xFFE8C9A0, 0xFFD4A574},
         {0xFFB8D4B8, 0xFF8FBC8F},
         {0xFFD4C4A8, 0xFFC9B896},

@@ -65,7 +65,7 @@ std::optional<StageSection> derivedStopover(QStringView content);
 QString stageFilePath(QStringView stageId);
 
 // The gradient of the section card at a 0-based grid position.
-std::pair<QRgb, QRgb> sectionCardColors(qsizetype position);
+std::pair<Argb, Argb> sectionCardColors(qsizetype position);
 
 // A member as text: the string, or empty for anything else.
 QString jsonText(const QJsonObject &object, QStringView key);

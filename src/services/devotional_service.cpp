@@ -86,7 +86,7 @@ QCoro::Task<DevotionalService::Today> DevotionalService::today()
     if (lamps->isEmpty())
         co_return Today{fallbackEntry(), {}};
 
-    const LampEntry lamp = lamps->at(advancePtr(QLatin1String(kPointerKey),
+    const LampEntry lamp = lamps->at(advanceDailyIndex(QLatin1String(kPointerKey),
                                                 QLatin1String(kDateKey), int(lamps->size()), now));
     const std::optional<StageIndex> stages = loadStages(&error);
     if (!stages) {
@@ -102,7 +102,7 @@ QCoro::Task<DevotionalService::Today> DevotionalService::today()
 
 DevotionalEntry DevotionalService::sundayEntry(const QDateTime &now)
 {
-    const SundayItem &item = kSundayItems.at(advancePtr(QLatin1String(kSundayPointerKey),
+    const SundayItem &item = kSundayItems.at(advanceDailyIndex(QLatin1String(kSundayPointerKey),
                                                         QLatin1String(kSundayDateKey),
                                                         kSundayItemCount, now));
     DevotionalEntry entry;
@@ -125,22 +125,22 @@ DevotionalEntry DevotionalService::fallbackEntry()
     return entry;
 }
 
-int DevotionalService::advancePtr(const QString &pointerKey, const QString &dateKey, int count,
-                                  const QDateTime &now)
+int DevotionalService::advanceDailyIndex(const QString &indexKey, const QString &dateKey, int count,
+                                         const QDateTime &now)
 {
     if (count < 1)
         return 0;
     PreferencesStore &preferences = Platform::current().preferences();
     const QString today = dayText(now.toLocalTime().date());
-    qint64 pointer = preferences.integer(pointerKey).value_or(0);
+    qint64 index = preferences.integer(indexKey).value_or(0);
     if (preferences.string(dateKey).value_or(QString()) != today) {
         // Remainder first, so that no stored value, however large, overflows.
-        const qint64 remainder = ((pointer % count) + count) % count;
-        pointer = (remainder + 1) % count;
+        const qint64 remainder = ((index % count) + count) % count;
+        index = (remainder + 1) % count;
         preferences.setString(dateKey, today);
-        preferences.setInteger(pointerKey, pointer);
+        preferences.setInteger(indexKey, index);
     }
-    return int(qBound<qint64>(0, pointer, qint64(count) - 1));
+    return int(qBound<qint64>(0, index, qint64(count) - 1));
 }
 
 QString DevotionalService::dayText(const QDate &date)

@@ -38,10 +38,10 @@ public:
     static QCoro::Task<Today> today();
 
     // The sequence's index for the day of `now` (0 when count < 1, touching nothing):
-    // the stored pointer, first moved one step on when the stored day differs.
-    static int advancePtr(const QString &pointerKey, const QString &dateKey, int count,
-                          const QDateTime &now);
-    // The day as stored beside a pointer: "2027-1-5", no leading zeros.
+    // the stored index, first moved one step on when the stored day differs.
+    static int advanceDailyIndex(const QString &indexKey, const QString &dateKey, int count,
+                                 const QDateTime &now);
+    // The day as stored beside an index: "2027-1-5", no leading zeros.
     static QString dayText(const QDate &date);
     // "第3程 · theme · 3.1"; the theme falls back on the title's part before "｜".
     static QString sourceLabel(const LampEntry &lamp, const StageIndex &stages);

@@ -136,10 +136,10 @@ void TestSectionParser::cardsCarryTheKindTable()
 {
     const ParseResult result = parseSection(u"\U0001F5FA 今日当行的路\n路\n\u26A0\uFE0F 行者须知\n知"_qs);
     QCOMPARE(result.sections.size(), 2);
-    QCOMPARE(result.sections[0].color, QRgb(0xFF5AADAD));
+    QCOMPARE(result.sections[0].color, Argb(0xFF5AADAD));
     QCOMPARE(result.sections[0].icon, u"\U0001F5FA"_qs);
     QCOMPARE(result.sections[1].icon, u"\u26A0\uFE0F"_qs);
-    QCOMPARE(result.sections[1].color, QRgb(0xFFB8A060));
+    QCOMPARE(result.sections[1].color, Argb(0xFFB8A060));
 }
 
 void TestSectionParser::cacheGivesTheParseResult()

@@ -220,8 +220,8 @@ void TestStageLayout::filePath()
 
 void TestStageLayout::cardColours()
 {
-    QCOMPARE(sectionCardColors(0), std::make_pair(QRgb(0xFFE8C9A0), QRgb(0xFFD4A574)));
-    QCOMPARE(sectionCardColors(7), std::make_pair(QRgb(0xFFB8D8D8), QRgb(0xFF98C8C8)));
+    QCOMPARE(sectionCardColors(0), std::make_pair(Argb(0xFFE8C9A0), Argb(0xFFD4A574)));
+    QCOMPARE(sectionCardColors(7), std::make_pair(Argb(0xFFB8D8D8), Argb(0xFF98C8C8)));
     QCOMPARE(sectionCardColors(8), sectionCardColors(0)); // the ninth card repeats the first
 }
 

@@ -18,8 +18,8 @@ private slots:
     void initTestCase();
     void init();
 
-    void advancePtr_data();
-    void advancePtr();
+    void advanceDailyIndex_data();
+    void advanceDailyIndex();
     void sourceLabel_data();
     void sourceLabel();
     void lampFromJson_data();
@@ -105,7 +105,7 @@ void TestDevotionalService::init()
     DevotionalService::forgetLoadedIndexes();
 }
 
-void TestDevotionalService::advancePtr_data()
+void TestDevotionalService::advanceDailyIndex_data()
 {
     QTest::addColumn<QVariant>("storedPtr");
     QTest::addColumn<QVariant>("storedDay");
@@ -149,7 +149,7 @@ void TestDevotionalService::advancePtr_data()
                                              << 0 << 1LL << QVariant("2026-3-3");
 }
 
-void TestDevotionalService::advancePtr()
+void TestDevotionalService::advanceDailyIndex()
 {
     QFETCH(QVariant, storedPtr);
     QFETCH(QVariant, storedDay);
@@ -165,7 +165,7 @@ void TestDevotionalService::advancePtr()
     if (storedDay.isValid())
         QVERIFY(platform.preferences().setValue("d", storedDay));
 
-    QCOMPARE(DevotionalService::advancePtr("p", "d", count, local(now)), index);
+    QCOMPARE(DevotionalService::advanceDailyIndex("p", "d", count, local(now)), index);
     QCOMPARE(platform.preferences().integer("p"), std::optional<qint64>(ptrAfter));
     QCOMPARE(platform.preferences().value("d"), dayAfter);
 }

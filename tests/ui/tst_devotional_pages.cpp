@@ -2,7 +2,7 @@
 #include "page_fixture.h"
 #include "services/devotional_service.h"
 #include "test_platform.h"
-#include "ui/verse_excerpt.h"
+#include "ui/text/verse_excerpt.h"
 
 #include <QDir>
 #include <QFile>
@@ -261,7 +261,7 @@ void TestDevotionalPages::unstorableCompletionKeepsTheButton()
     QVERIFY(QDir().mkpath(file));
     QQmlApplicationEngine engine;
     const QVariantMap entry{{"isSunday", false}, {"title", "约翰福音 8:12"}, {"verse", "我是世界的光。"}};
-    QQuickWindow *window = load(engine, "DevotionalDetailScreen", {{"entry", entry}});
+    QQuickWindow *window = load(engine, "DevotionalDetailPage", {{"entry", entry}});
     QVERIFY(window);
     QQuickItem *button = findItem(topPage(window), "completeButton");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot write preferences"));

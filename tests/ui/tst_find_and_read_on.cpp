@@ -1,9 +1,9 @@
 #include "page_fixture.h"
 #include "services/reading_places.h"
 #include "test_platform.h"
-#include "ui/search_page_state.h"
-#include "ui/section_detail_screen_state.h"
-#include "ui/section_links.h"
+#include "ui/pages/search_page_state.h"
+#include "ui/pages/section_page_state.h"
+#include "ui/pages/section_links.h"
 
 #include <QJsonDocument>
 #include <QQuickTextDocument>
@@ -35,22 +35,22 @@ private slots:
 
 namespace {
 
-SectionDetailScreenState *sectionState(QQuickItem *page)
+SectionPageState *sectionState(QQuickItem *page)
 {
-    return page ? page->property("sectionState").value<SectionDetailScreenState *>() : nullptr;
+    return page ? page->property("sectionState").value<SectionPageState *>() : nullptr;
 }
 
 bool sectionShown(QQuickWindow *window)
 {
     return QTest::qWaitFor([&] {
-        SectionDetailScreenState *state = sectionState(topPage(window));
-        return state && state->body() != SectionDetailScreenState::Body::Loading && settled(window);
+        SectionPageState *state = sectionState(topPage(window));
+        return state && state->body() != SectionPageState::Body::Loading && settled(window);
     });
 }
 
 QQuickWindow *loadSection(QQmlApplicationEngine &engine, const QString &stageId, const QString &sectionId)
 {
-    QQuickWindow *window = loadActive(engine, "SectionDetailScreen",
+    QQuickWindow *window = loadActive(engine, "SectionPage",
                                       {{"stageId", stageId}, {"sectionId", sectionId}, {"title", sectionId}});
     return window && sectionShown(window) ? window : nullptr;
 }
@@ -97,7 +97,7 @@ void TestFindAndReadOn::searchOpensTheSectionAtTheMatch()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    QQuickWindow *window = loadActive(engine, "SearchScreen");
+    QQuickWindow *window = loadActive(engine, "SearchPage");
     QVERIFY(window);
     SearchPageState *state = searchState(window);
     QVERIFY(state);
@@ -143,7 +143,7 @@ void TestFindAndReadOn::prefaceOpensAtTheMatch()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    QQuickWindow *window = loadActive(engine, "SearchScreen", {{"initialQuery", u"同一条路"_qs}});
+    QQuickWindow *window = loadActive(engine, "SearchPage", {{"initialQuery", u"同一条路"_qs}});
     QVERIFY(window);
     SearchPageState *state = searchState(window);
     QTRY_VERIFY(state->hitCount() > 0);
@@ -171,7 +171,7 @@ void TestFindAndReadOn::noMatchAndRecentSearches()
     TestPlatform platform;
     platform.preferences().setString("search_recent", R"(["安息","光阴"])");
     QQmlApplicationEngine engine;
-    QQuickWindow *window = loadActive(engine, "SearchScreen");
+    QQuickWindow *window = loadActive(engine, "SearchPage");
     QVERIFY(window);
     SearchPageState *state = searchState(window);
     QTRY_VERIFY(state->ready());
@@ -195,7 +195,7 @@ void TestFindAndReadOn::searchIsOpenedFromTheHomeBarAndCtrlF()
     TestPlatform platform;
     platform.preferences().setString("api_base_url", QString());
     QQmlApplicationEngine engine;
-    QQuickWindow *window = loadActive(engine, "MainScreen");
+    QQuickWindow *window = loadActive(engine, "MainPage");
     QVERIFY(window);
     QQuickItem *button = nullptr;
     QTRY_VERIFY((button = find(window, "searchButton")) && button->isVisible());
@@ -221,7 +221,7 @@ void TestFindAndReadOn::textSizeKeysAndRestart()
     TestPlatform platform;
     {
         QQmlApplicationEngine engine;
-        QQuickWindow *window = loadActive(engine, "SettingsScreen");
+        QQuickWindow *window = loadActive(engine, "SettingsPage");
         QVERIFY(window);
         QCOMPARE(text(window, "textSizePercent"), "100%");
         QTest::keyClick(window, Qt::Key_Equal, Qt::ControlModifier);
@@ -277,7 +277,7 @@ void TestFindAndReadOn::continueReadingAcrossARestart()
     platform.restart();
     ReadingPlaces::forgetRun(); // a new run keeps only what was stored
     QQmlApplicationEngine engine;
-    QQuickWindow *window = loadActive(engine, "MainScreen");
+    QQuickWindow *window = loadActive(engine, "MainPage");
     QVERIFY(window);
     QTRY_VERIFY(find(window, "continueReadingButton") && find(window, "continueReadingButton")->isVisible());
     QCOMPARE(text(window, "continueReadingText"), u"继续阅读 · 8.2 爱惜光阴"_qs);
@@ -382,7 +382,7 @@ void TestFindAndReadOn::afterTheLastStageComesTheConclusion()
 {
     const QJsonObject index = QJsonDocument::fromJson(R"({"stages":[{"id":"stage_01"},{"id":"stage_02","title":"二"}]})").object();
     QCOMPARE(SectionLinks::nextStageLink(index, "stage_01").value("title").toString(), u"第 2 程 二"_qs);
-    QCOMPARE(SectionLinks::nextStageLink(index, "stage_02").value("url").toString(), "ConclusionScreen.qml");
+    QCOMPARE(SectionLinks::nextStageLink(index, "stage_02").value("url").toString(), "ConclusionPage.qml");
     QVERIFY(SectionLinks::nextStageLink(index, "stage_09").isEmpty());
 }
 

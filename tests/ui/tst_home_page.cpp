@@ -1,6 +1,6 @@
 #include "page_fixture.h"
 #include "test_platform.h"
-#include "ui/home_page_state.h"
+#include "ui/pages/home_page_state.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,20 +42,20 @@ void storeMarks(const QVariantMap &marks)
         "read_map", QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact))));
 }
 
-HomePageNewState *homeState(QQuickWindow *window)
+HomePageState *homeState(QQuickWindow *window)
 {
     QQuickItem *home = find(window, "homePage");
-    return home ? home->property("homeState").value<HomePageNewState *>() : nullptr;
+    return home ? home->property("homeState").value<HomePageState *>() : nullptr;
 }
 
 QQuickWindow *loadHome(QQmlApplicationEngine &engine)
 {
     // Offline: the main screen's login refresh then stays off the network.
     Platform::current().preferences().setString("api_base_url", QString());
-    QQuickWindow *window = load(engine, "MainScreen");
+    QQuickWindow *window = load(engine, "MainPage");
     if (!window || !homeState(window))
         return nullptr;
-    HomePageNewState *state = homeState(window);
+    HomePageState *state = homeState(window);
     if (!QTest::qWaitFor([&] { return !state->loading() && state->progressReady(); }))
         return nullptr;
     return window;
@@ -158,7 +158,7 @@ void TestHomePage::missingIndexShowsDefaults()
 {
     QTemporaryDir noAssets;
     TestPlatform platform({noAssets.path()});
-    HomePageNewState bare;
+    HomePageState bare;
     QVERIFY(bare.loading());          // nothing is read before the page is on screen
     QTRY_VERIFY(!bare.loading());
 
@@ -201,7 +201,7 @@ void TestHomePage::returningKeepsThePageAndShowsNewMarks()
     QQmlApplicationEngine engine;
     QQuickWindow *window = loadHome(engine);
     QVERIFY(window);
-    QPointer<HomePageNewState> first = homeState(window);
+    QPointer<HomePageState> first = homeState(window);
 
     click(window, find(window, "prefaceCard"));
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("prefaceScreen"));
@@ -245,7 +245,7 @@ void TestHomePage::gridFollowsTheWindow()
     QQmlApplicationEngine engine;
     QQuickWindow *window = loadHome(engine);
     QVERIFY(window);
-    HomePageNewState *state = homeState(window);
+    HomePageState *state = homeState(window);
     QQuickItem *grid = find(window, "stageGrid");
     QQuickItem *card = find(window, "stageCard_stage_01");
 

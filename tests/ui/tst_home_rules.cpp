@@ -1,8 +1,8 @@
 #include "scoped_time_zone.h"
-#include "ui/progress_summary.h"
-#include "ui/stage_card.h"
-#include "ui/stage_card_model.h"
-#include "ui/stage_grid_geometry.h"
+#include "ui/pages/progress_summary.h"
+#include "ui/models/stage_card.h"
+#include "ui/models/stage_card_model.h"
+#include "ui/pages/stage_grid_geometry.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

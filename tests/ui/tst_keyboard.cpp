@@ -1,7 +1,7 @@
 #include "page_fixture.h"
 #include "test_platform.h"
 #include "test_server.h"
-#include "ui/scroll_keys.h"
+#include "ui/input/scroll_keys.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -204,7 +204,7 @@ void TestKeyboard::backKeys()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, pops);
     QQmlApplicationEngine engine;
-    QQuickWindow *window = load(engine, "MainScreen");
+    QQuickWindow *window = load(engine, "MainPage");
     QVERIFY(window);
     if (pushed) {
         PageFixture::click(window, find(window, "prefaceCard"));
@@ -228,7 +228,7 @@ void TestKeyboard::backKeys()
 void TestKeyboard::mouseBackButtonGoesBack()
 {
     QQmlApplicationEngine engine;
-    QQuickWindow *window = load(engine, "MainScreen");
+    QQuickWindow *window = load(engine, "MainPage");
     QVERIFY(window);
     PageFixture::click(window, find(window, "prefaceCard"));
     QTRY_COMPARE(topPage(window)->objectName(), QString("prefaceScreen"));
@@ -300,14 +300,14 @@ void TestKeyboard::dialogsKeepEscape()
     QFETCH(bool, closes);
     offerUpdate(forced);
     QQmlApplicationEngine engine;
-    QQuickWindow *window = load(engine, "MainScreen");
+    QQuickWindow *window = load(engine, "MainPage");
     QVERIFY(window);
     QObject *popup = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((popup = window->findChild<QObject *>("updateDialog"))
                              && popup->property("opened").toBool(), 10000);
     // A page above the main screen, under the dialog (as when the offer comes late).
     QQmlExpression push(qmlContext(navigation(window)), navigation(window),
-                        "push(Qt.resolvedUrl('PrefaceScreen.qml'))");
+                        "push(Qt.resolvedUrl('PrefacePage.qml'))");
     push.evaluate();
     QVERIFY(!push.hasError());
     QTRY_COMPARE(topPage(window)->objectName(), QString("prefaceScreen"));
@@ -343,9 +343,9 @@ void TestKeyboard::ctrlQQuits_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("forcedUpdate");
-    QTest::newRow("main screen") << "MainScreen" << false;
+    QTest::newRow("main screen") << "MainPage" << false;
     QTest::newRow("welcome scene") << "" << false;
-    QTest::newRow("forced update dialog") << "MainScreen" << true;
+    QTest::newRow("forced update dialog") << "MainPage" << true;
 }
 
 void TestKeyboard::ctrlQQuits()
@@ -378,26 +378,26 @@ void TestKeyboard::tabReachesAndKeysPress_data()
     QTest::addColumn<QString>("previous");   // where Shift+Tab goes from the control
     QTest::addColumn<QString>("shown");      // an item that shows once the control was pressed
     const QVariantMap none;
-    QTest::newRow("stage card, Return") << "MainScreen" << none << "stageCard_stage_03" << int(Qt::Key_Return)
+    QTest::newRow("stage card, Return") << "MainPage" << none << "stageCard_stage_03" << int(Qt::Key_Return)
                                         << "stageCard_stage_02" << "stageDetailScreen";
-    QTest::newRow("preface card, Enter") << "MainScreen" << none << "prefaceCard" << int(Qt::Key_Enter) << "searchButton"
+    QTest::newRow("preface card, Enter") << "MainPage" << none << "prefaceCard" << int(Qt::Key_Enter) << "searchButton"
                                          << "prefaceScreen";
-    QTest::newRow("tab, Return") << "MainScreen" << none << "tab2" << int(Qt::Key_Return) << "tab1"
+    QTest::newRow("tab, Return") << "MainPage" << none << "tab2" << int(Qt::Key_Return) << "tab1"
                                  << "profilePage";
-    QTest::newRow("section tile, Space") << "StageDetailScreenNew" << kStage << "sectionCard" << int(Qt::Key_Space)
+    QTest::newRow("section tile, Space") << "StagePage" << kStage << "sectionCard" << int(Qt::Key_Space)
                                          << "" << "sectionDetailScreen";
     QTest::newRow("app bar button, Return") << "ProfilePage" << none << "settingsButton" << int(Qt::Key_Return)
                                             << "prayerRow" << "settingsScreen";
-    QTest::newRow("menu row, Return") << "SettingsScreen" << none << "privacyRow" << int(Qt::Key_Return)
+    QTest::newRow("menu row, Return") << "SettingsPage" << none << "privacyRow" << int(Qt::Key_Return)
                                       << "clearCacheRow" << "privacyPolicyScreen";
     // A text field on the way lets Tab through.
     QTest::newRow("button after a text field, Return")
-        << "DevotionalDetailScreen" << QVariantMap{{"entry", devotionalEntry()}} << "completeButton"
+        << "DevotionalDetailPage" << QVariantMap{{"entry", devotionalEntry()}} << "completeButton"
         << int(Qt::Key_Return) << "thoughtsField" << "";
     QTest::newRow("today card, Return") << "DevotionalPage" << none << "todayCard" << int(Qt::Key_Return) << ""
                                         << "devotionalDetailScreen";
     // Below the fold: Tab scrolls it into sight.
-    QTest::newRow("conclusion card, Space") << "MainScreen" << none << "conclusionCard" << int(Qt::Key_Space)
+    QTest::newRow("conclusion card, Space") << "MainPage" << none << "conclusionCard" << int(Qt::Key_Space)
                                             << "stageCard_stage_24" << "conclusionScreen";
 }
 
@@ -443,12 +443,12 @@ void TestKeyboard::everyControlIsNamed_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QVariantMap>("properties");
     QTest::addColumn<int>("atLeast");
-    QTest::newRow("main screen") << "MainScreen" << QVariantMap() << 29;
-    QTest::newRow("stage page") << "StageDetailScreenNew" << kStage << 3;
-    QTest::newRow("settings") << "SettingsScreen" << QVariantMap() << 9;
+    QTest::newRow("main screen") << "MainPage" << QVariantMap() << 29;
+    QTest::newRow("stage page") << "StagePage" << kStage << 3;
+    QTest::newRow("settings") << "SettingsPage" << QVariantMap() << 9;
     QTest::newRow("profile") << "ProfilePage" << QVariantMap() << 2;
-    QTest::newRow("devotional detail") << "DevotionalDetailScreen" << QVariantMap{{"entry", devotionalEntry()}} << 3;
-    QTest::newRow("prayer list") << "PrayerScreen" << QVariantMap() << 2;
+    QTest::newRow("devotional detail") << "DevotionalDetailPage" << QVariantMap{{"entry", devotionalEntry()}} << 3;
+    QTest::newRow("prayer list") << "PrayerPage" << QVariantMap() << 2;
 }
 
 // What a screen reader meets on the page: every control it can press or type into
@@ -565,12 +565,12 @@ void TestKeyboard::pagesScroll_data()
     QTest::addColumn<QVariantMap>("properties");
     QTest::addColumn<QString>("scroller");
     QTest::addColumn<bool>("fromText");   // after a click into a text of the page
-    QTest::newRow("home") << "MainScreen" << QVariantMap() << "homeScroller" << false;
-    QTest::newRow("stage") << "StageDetailScreenNew" << kStage << "stageBody" << false;
-    QTest::newRow("stage, from its text") << "StageDetailScreenNew" << kStage << "stageBody" << true;
-    QTest::newRow("preface") << "PrefaceScreen" << QVariantMap() << "prefaceBody" << false;
-    QTest::newRow("conclusion, from its text") << "ConclusionScreen" << QVariantMap() << "conclusionBody" << true;
-    QTest::newRow("privacy policy") << "PrivacyPolicyScreen" << QVariantMap() << "privacyScroller" << false;
+    QTest::newRow("home") << "MainPage" << QVariantMap() << "homeScroller" << false;
+    QTest::newRow("stage") << "StagePage" << kStage << "stageBody" << false;
+    QTest::newRow("stage, from its text") << "StagePage" << kStage << "stageBody" << true;
+    QTest::newRow("preface") << "PrefacePage" << QVariantMap() << "prefaceBody" << false;
+    QTest::newRow("conclusion, from its text") << "ConclusionPage" << QVariantMap() << "conclusionBody" << true;
+    QTest::newRow("privacy policy") << "PrivacyPolicyPage" << QVariantMap() << "privacyScroller" << false;
 }
 
 // The keys reach the page's scroller as it opens, and a key press from a control
@@ -630,12 +630,12 @@ void TestKeyboard::selectedTextCopies_data()
     QTest::addColumn<QVariantMap>("properties");
     QTest::addColumn<QString>("text");     // the object holding the text, or its card
     QTest::addColumn<QString>("expected");
-    QTest::newRow("devotional explanation") << "DevotionalDetailScreen" << QVariantMap{{"entry", devotionalEntry()}}
+    QTest::newRow("devotional explanation") << "DevotionalDetailPage" << QVariantMap{{"entry", devotionalEntry()}}
                                             << "explanation" << "跟从祂的，就不在黑暗里走，必要得着生命的光。";
-    QTest::newRow("devotional verse") << "DevotionalDetailScreen" << QVariantMap{{"entry", devotionalEntry()}}
+    QTest::newRow("devotional verse") << "DevotionalDetailPage" << QVariantMap{{"entry", devotionalEntry()}}
                                       << "quotedVerse" << "“我是世界的光。”";
-    QTest::newRow("preface card") << "PrefaceScreen" << QVariantMap() << "whyCard" << "";
-    QTest::newRow("section card") << "StageDetailScreenNew" << kStage << "expandableCard" << "";
+    QTest::newRow("preface card") << "PrefacePage" << QVariantMap() << "whyCard" << "";
+    QTest::newRow("section card") << "StagePage" << kStage << "expandableCard" << "";
 }
 
 // Text a reader may want to keep: selected with the mouse (here: clicked, then

@@ -1,5 +1,5 @@
 #include "test_platform.h"
-#include "ui/next_meeting_countdown.h"
+#include "ui/components/next_meeting_countdown.h"
 
 #include <QSignalSpy>
 #include <QTest>

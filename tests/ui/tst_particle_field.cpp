@@ -1,4 +1,4 @@
-#include "ui/particle_field.h"
+#include "ui/painters/particle_field.h"
 
 #include <QTest>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "page_fixture.h"
 #include "test_platform.h"
-#include "ui/conclusion_screen_state.h"
-#include "ui/preface_screen_state.h"
+#include "ui/pages/conclusion_page_state.h"
+#include "ui/pages/preface_page_state.h"
 
 #include <QTemporaryDir>
 
@@ -59,7 +59,7 @@ void TestPrefaceConclusion::unreadablePrefaceFails()
     if (!content.isEmpty())
         assets.write("preface.json", content);
     TestPlatform platform({assets.path()});
-    PrefaceScreenState state;
+    PrefacePageState state;
     waitUntilLoaded(state);
     QVERIFY(state.failed());
     QCOMPARE(state.title(), QStringLiteral("前言"));
@@ -80,7 +80,7 @@ void TestPrefaceConclusion::prefaceSectionsTakeTheLookOfTheirKind()
             {"content": "无名"}
         ]})");
     TestPlatform platform({assets.path()});
-    PrefaceScreenState state;
+    PrefacePageState state;
     waitUntilLoaded(state);
     QVERIFY(!state.failed());
     QCOMPARE(state.title(), QStringLiteral("前言"));
@@ -109,7 +109,7 @@ void TestPrefaceConclusion::prefacePageShowsFailureOrContent()
         QTemporaryDir noAssets;
         TestPlatform platform({noAssets.path()});
         QQmlApplicationEngine engine;
-        QQuickWindow *window = load(engine, "PrefaceScreen");
+        QQuickWindow *window = load(engine, "PrefacePage");
         QVERIFY(window);
         QTRY_VERIFY(find(window, "failureText")->isVisible());
         QCOMPARE(text(window, "failureText"), QStringLiteral("内容加载失败"));
@@ -119,7 +119,7 @@ void TestPrefaceConclusion::prefacePageShowsFailureOrContent()
     }
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    QQuickWindow *window = load(engine, "PrefaceScreen");
+    QQuickWindow *window = load(engine, "PrefacePage");
     QVERIFY(window);
     QTRY_VERIFY(find(window, "prefaceBody")->isVisible());
     QVERIFY(!find(window, "failureText")->isVisible());
@@ -141,7 +141,7 @@ void TestPrefaceConclusion::conclusionKeepsOnlyClosingWords()
             {"id": "结语", "content": "第二段"}
         ]})");
     TestPlatform platform({assets.path()});
-    ConclusionScreenState state;
+    ConclusionPageState state;
     waitUntilLoaded(state);
     QCOMPARE(state.title(), QStringLiteral("结语与差遣"));
     QCOMPARE(state.subtitle(), QStringLiteral("在地上"));
@@ -154,7 +154,7 @@ void TestPrefaceConclusion::missingConclusionShowsTheFixedCards()
     QTemporaryDir noAssets;
     TestPlatform platform({noAssets.path()});
     QQmlApplicationEngine engine;
-    QQuickWindow *window = load(engine, "ConclusionScreen");
+    QQuickWindow *window = load(engine, "ConclusionPage");
     QVERIFY(window);
     QTRY_VERIFY(find(window, "conclusionBody")->isVisible());
     QCOMPARE(topPage(window)->property("header").value<QObject *>()->property("title").toString(),

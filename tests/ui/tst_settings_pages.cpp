@@ -3,10 +3,10 @@
 #include "services/access_service.h"
 #include "test_platform.h"
 #include "test_server.h"
-#include "ui/account_delete_state.h"
-#include "ui/prayer_list_model.h"
+#include "ui/pages/account_delete_page_state.h"
+#include "ui/models/prayer_list_model.h"
 #include "ui/privacy_policy.h"
-#include "ui/settings_state.h"
+#include "ui/pages/settings_page_state.h"
 #include "ui/solvane_app.h"
 
 #include <QCoro/QCoroTask>
@@ -113,7 +113,7 @@ void TestSettingsPages::frequencyLabels()
     TestPlatform platform;
     platform.preferences().setString("update_frequency", stored);
     platform.preferences().setBoolean("update_only_wifi", false);
-    SettingsState settings;
+    SettingsPageState settings;
     QCOMPARE(settings.updateSummary(), "频率: " + label + " · 仅WiFi: 关");
 }
 
@@ -123,7 +123,7 @@ void TestSettingsPages::darkModeIsStoredThenApplied()
     platform.secrets().values.insert("dark_mode", "true");
     SolvaneApp app(true);
     SolvaneApp::setInstance(&app);
-    SettingsState settings;
+    SettingsPageState settings;
     QTRY_VERIFY(settings.darkMode());
 
     settings.toggleDarkMode(false);
@@ -149,8 +149,8 @@ void TestSettingsPages::serverAddress()
     QFETCH(QString, stored);
     QFETCH(QString, message);
     TestPlatform platform;
-    SettingsState settings;
-    QSignalSpy messages(&settings, &SettingsState::message);
+    SettingsPageState settings;
+    QSignalSpy messages(&settings, &SettingsPageState::message);
     settings.saveServerAddress(typed);
     QCOMPARE(platform.preferences().string("api_base_url"), std::optional<QString>(stored));
     QCOMPARE(messages.takeFirst().value(0).toString(), message);
@@ -172,8 +172,8 @@ void TestSettingsPages::addressEditorStartsFromWhatIsStored()
     TestPlatform platform;
     if (stored)
         platform.preferences().setString("api_base_url", *stored);
-    SettingsState settings;
-    QSignalSpy ready(&settings, &SettingsState::addressEditorReady);
+    SettingsPageState settings;
+    QSignalSpy ready(&settings, &SettingsPageState::addressEditorReady);
     settings.editServerAddress();
     QTRY_COMPARE(ready.size(), 1);
     QCOMPARE(ready.first().value(0).toString(), shown);
@@ -183,14 +183,14 @@ void TestSettingsPages::updateSettingsAreStored()
 {
     TestPlatform platform;
     platform.preferences().setString("update_frequency", "hourly");
-    SettingsState settings;
-    QSignalSpy ready(&settings, &SettingsState::updateSettingsReady);
+    SettingsPageState settings;
+    QSignalSpy ready(&settings, &SettingsPageState::updateSettingsReady);
     settings.editUpdateSettings();
     QCOMPARE(ready.first().value(0).toString(), QString("hourly"));
     QCOMPARE(ready.first().value(1).toBool(), true);
     QCOMPARE(ready.first().value(2).toBool(), false);
 
-    QSignalSpy messages(&settings, &SettingsState::message);
+    QSignalSpy messages(&settings, &SettingsPageState::message);
     settings.saveUpdateSettings("weekly", false, true);
     QTRY_COMPARE(messages.size(), 1);
     QCOMPARE(messages.first().value(0).toString(), QString("更新设置已保存"));
@@ -224,9 +224,9 @@ void TestSettingsPages::manualCheck()
     TestPlatform platform;
     platform.preferences().setString("api_base_url", server.origin());
 
-    SettingsState settings;
-    QSignalSpy messages(&settings, &SettingsState::message);
-    QSignalSpy offers(&settings, &SettingsState::updateOffered);
+    SettingsPageState settings;
+    QSignalSpy messages(&settings, &SettingsPageState::message);
+    QSignalSpy offers(&settings, &SettingsPageState::updateOffered);
     settings.checkForUpdate();
     QVERIFY(settings.checkingUpdate());
     settings.checkForUpdate();  // an impatient second tap
@@ -245,8 +245,8 @@ void TestSettingsPages::manualCheck()
 void TestSettingsPages::openUpdateUrlMessages()
 {
     TestPlatform platform;
-    SettingsState settings;
-    QSignalSpy messages(&settings, &SettingsState::message);
+    SettingsPageState settings;
+    QSignalSpy messages(&settings, &SettingsPageState::message);
     settings.openUpdateUrl(QString());
     QCOMPARE(messages.takeFirst().value(0).toString(), QString("下载地址为空"));
     settings.openUpdateUrl("https://salon.example.org/solvane.zip");
@@ -264,8 +264,8 @@ void TestSettingsPages::logOutClearsTheAccountButNotTheDevice()
     platform.preferences().setString("update_frequency", "weekly");
     platform.secrets().values = {{"auth_token", "t"}, {"device_id", "d"}, {"dark_mode", "true"}};
 
-    SettingsState settings;
-    QSignalSpy messages(&settings, &SettingsState::message);
+    SettingsPageState settings;
+    QSignalSpy messages(&settings, &SettingsPageState::message);
     settings.logOut();
     QTRY_COMPARE(messages.size(), 1);
     QCOMPARE(messages.first().value(0).toString(), QString("已退出登录"));
@@ -285,8 +285,8 @@ void TestSettingsPages::deletionNeedsConfirmationAndSendsNothing()
     platform.preferences().setString("read_map", R"({"stage_01.1.1":1})");
     platform.secrets().values = {{"auth_token", "t"}, {"device_id", "d"}};
 
-    AccountDeleteState deletion;
-    QSignalSpy deleted(&deletion, &AccountDeleteState::deleted);
+    AccountDeletePageState deletion;
+    QSignalSpy deleted(&deletion, &AccountDeletePageState::deleted);
     deletion.doDelete();
     QVERIFY(!deletion.deleting());
     deletion.setConfirmed(true);
@@ -320,7 +320,7 @@ void TestSettingsPages::addressDialogCancelStoresNothing()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    QQuickWindow *window = PageFixture::load(engine, "SettingsScreen");
+    QQuickWindow *window = PageFixture::load(engine, "SettingsPage");
     QVERIFY(window);
     QQuickItem *row = findItem(window->contentItem(), "serverAddressRow");
     QVERIFY(row);
@@ -338,9 +338,9 @@ void TestSettingsPages::deletionResultDialogStaysUntilOk()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    QQuickWindow *window = PageFixture::load(engine, "AccountDeleteScreen");
+    QQuickWindow *window = PageFixture::load(engine, "AccountDeletePage");
     QVERIFY(window);
-    auto *state = window->findChild<AccountDeleteState *>();
+    auto *state = window->findChild<AccountDeletePageState *>();
     QVERIFY(state);
     state->setConfirmed(true);
     state->doDelete();
@@ -363,7 +363,7 @@ void TestSettingsPages::unansweringKeyringPausesSync()
     QVERIFY(platform.secrets().values.isEmpty());
     {
         QQmlApplicationEngine engine;
-        QQuickWindow *window = PageFixture::load(engine, "SettingsScreen");
+        QQuickWindow *window = PageFixture::load(engine, "SettingsPage");
         QVERIFY(window);
         QQuickItem *note = findItem(window->contentItem(), "syncPausedNote");
         QVERIFY(note);
@@ -372,7 +372,7 @@ void TestSettingsPages::unansweringKeyringPausesSync()
     }
     // Once the store answers again, the page says nothing more.
     platform.secrets().failReads = false;
-    SettingsState settings;
+    SettingsPageState settings;
     QTRY_VERIFY(!settings.syncPaused());
 }
 

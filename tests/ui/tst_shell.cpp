@@ -150,7 +150,7 @@ void TestShell::reChosenTabIsANewPage()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    QQuickWindow *window = load(engine, "MainScreen");
+    QQuickWindow *window = load(engine, "MainPage");
     QVERIFY(window);
     QPointer<QQuickItem> home = tabPage(window);
     QVERIFY(home);
@@ -189,7 +189,7 @@ void TestShell::controlsInsideATabOpenTheirPage()
     QFETCH(QString, opened);
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    QQuickWindow *window = load(engine, "MainScreen");
+    QQuickWindow *window = load(engine, "MainPage");
     QVERIFY(window);
     clickTab(window, tab);
     QQuickItem *button = nullptr;

@@ -3,7 +3,7 @@
 #include "page_fixture.h"
 #include "test_platform.h"
 #include "test_server.h"
-#include "ui/sync_status_state.h"
+#include "ui/components/sync_status_state.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -70,7 +70,7 @@ void TestSyncRow::theRowIsOnTheSettingsPage()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    QQuickWindow *window = PageFixture::load(engine, "SettingsScreen");
+    QQuickWindow *window = PageFixture::load(engine, "SettingsPage");
     QVERIFY(window);
     QQuickItem *row = nullptr;
     QTRY_VERIFY((row = PageFixture::findItem(window->contentItem(), "syncRow")));

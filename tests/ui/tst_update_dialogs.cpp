@@ -2,9 +2,9 @@
 #include "page_fixture.h"
 #include "test_platform.h"
 #include "test_server.h"
-#include "ui/main_screen_state.h"
-#include "ui/update_offer.h"
-#include "ui/update_progress_state.h"
+#include "ui/pages/main_page_state.h"
+#include "ui/dialogs/update_offer.h"
+#include "ui/dialogs/update_progress_state.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -257,8 +257,8 @@ void TestUpdateDialogs::lateCheckResultIsDropped()
     TestServer::Reply slow = TestServer::json(R"({"update_available":true,"force":true})");
     slow.delayMs = 300;
     m_server->route("/api/v1/update/check", slow);
-    auto *screen = new MainScreenState;
-    QSignalSpy offered(screen, &MainScreenState::updateAvailable);
+    auto *screen = new MainPageState;
+    QSignalSpy offered(screen, &MainPageState::updateAvailable);
     QTRY_COMPARE(m_server->requestsTo("/api/v1/update/check").size(), 1);
     delete screen;
     QTest::qWait(600);   // the answer arrives for a screen that is gone
@@ -278,7 +278,7 @@ void TestUpdateDialogs::ordinaryOfferCanBeDeclined()
     QFETCH(QString, how);
     offerUpdate(false, digest(kArchive));
     QQmlApplicationEngine engine;
-    QQuickWindow *window = PageFixture::loadActive(engine, "MainScreen");
+    QQuickWindow *window = PageFixture::loadActive(engine, "MainPage");
     QVERIFY(window);
     QTRY_VERIFY(dialog(window, "updateDialog") && dialog(window, "updateDialog")->property("opened").toBool());
     QCOMPARE(item(window, "updateTitle")->property("text").toString(), QString("发现新版本 v1.9.0"));
@@ -301,7 +301,7 @@ void TestUpdateDialogs::forcedOfferCannotBeDismissed()
 {
     offerUpdate(true, digest(kArchive));
     QQmlApplicationEngine engine;
-    QQuickWindow *window = PageFixture::loadActive(engine, "MainScreen");
+    QQuickWindow *window = PageFixture::loadActive(engine, "MainPage");
     QVERIFY(window);
     QObject *update = nullptr;
     QTRY_VERIFY((update = dialog(window, "updateDialog")) && update->property("opened").toBool());
@@ -334,7 +334,7 @@ void TestUpdateDialogs::installRunsInTheProgressDialog()
     offerUpdate(false, installs ? digest(kArchive) : digest("x"));
     QQmlApplicationEngine engine;
     QSignalSpy quit(&engine, &QQmlEngine::quit);
-    QQuickWindow *window = PageFixture::loadActive(engine, "MainScreen");
+    QQuickWindow *window = PageFixture::loadActive(engine, "MainPage");
     QVERIFY(window);
     QTRY_VERIFY(dialog(window, "updateDialog") && dialog(window, "updateDialog")->property("opened").toBool());
     if (!installs) {

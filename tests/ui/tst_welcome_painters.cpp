@@ -1,7 +1,7 @@
-#include "ui/night_background.h"
-#include "ui/road_painter.h"
-#include "ui/vertex_mesh.h"
-#include "ui/walker_logo_painter.h"
+#include "ui/painters/night_background.h"
+#include "ui/painters/road_painter.h"
+#include "ui/painters/vertex_mesh.h"
+#include "ui/painters/walker_logo_painter.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/welcome_timing.h"
+#include "ui/painters/welcome_timing.h"
 
 #include <QTest>
 #include <cmath>

@@ -15,7 +15,7 @@ void writeOptional(JsonWriter &w, QStringView name, const std::optional<QString>
 
 } // namespace
 
-QString argbText(reader::QRgb color)
+QString argbText(reader::Argb color)
 {
     return u'#' + QStringLiteral("%1").arg(color, 8, 16, QChar(u'0')).toUpper();
 }

@@ -9,7 +9,7 @@
 
 #include <QByteArray>
 
-QString argbText(reader::QRgb color); // "#AARRGGBB"
+QString argbText(reader::Argb color); // "#AARRGGBB"
 
 QByteArray parseResultJson(const reader::ParseResult &result);
 QByteArray bodyItemsJson(const QList<reader::BodyItem> &items);

@@ -36,7 +36,7 @@ Options parse(const QGuiApplication &app)
     parser.setApplicationDescription("Renders Solvane, or one of its pages, to a PNG.");
     parser.addHelpOption();
     parser.addOptions({
-        {"page", "Page to show first (e.g. MainScreen); default: the whole program from its start.", "name"},
+        {"page", "Page to show first (e.g. MainPage); default: the whole program from its start.", "name"},
         {"size", "Window size, default 1280x800.", "WxH"},
         {"dark", "Dark theme."},
         {"wait", "Milliseconds to wait before the shot, default 1500.", "ms"},

@@ -16,7 +16,7 @@ Page {
 
     DevotionalPageState { id: devotional }
 
-    Component { id: detailPage; DevotionalDetailScreen {} }
+    Component { id: detailPage; DevotionalDetailPage {} }
 
     BusyIndicator {
         objectName: "loadingIndicator"

@@ -15,7 +15,7 @@ Page {
             objectName: "settingsButton"
             Accessible.name: "设置"
             contentItem: Icon { name: "settings"; color: "white"; size: 22 }
-            onClicked: Navigator.push(Qt.resolvedUrl("SettingsScreen.qml"))
+            onClicked: Navigator.push(Qt.resolvedUrl("SettingsPage.qml"))
         }
     }
 
@@ -94,7 +94,7 @@ Page {
                     title: "我的祷告"
                     subtitle: "祷告事项"
                     trailing: "chevron-right"
-                    onClicked: Navigator.push(Qt.resolvedUrl("PrayerScreen.qml"))
+                    onClicked: Navigator.push(Qt.resolvedUrl("PrayerPage.qml"))
                 }
             }
         }

@@ -25,13 +25,13 @@ FocusScope {
     }
     Component {
         id: welcome
-        WelcomeScreen {
+        WelcomePage {
             autoAdvance: gateState.autoAdvanceMs
             onEntered: gateState.enter()
         }
     }
     Component {
         id: main
-        MainScreen { focus: true }
+        MainPage { focus: true }
     }
 }

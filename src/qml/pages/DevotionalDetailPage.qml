@@ -1,0 +1,217 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Solvane
+import Solvane.Ui
+
+// Today's devotional in full: source, title, the verse, its interpretation (or the
+// Sunday reminder), a field for the reader's own thoughts and the completion button.
+Page {
+    id: page
+    objectName: "devotionalDetailScreen"
+    // As made by DevotionalPageState: isSunday, title, sourceLabel, reference, verse, explanation.
+    property var entry: ({})
+    readonly property DevotionalDetailPageState detailState: detail
+    readonly property color grey: Theme.dark ? Qt.rgba(1, 1, 1, 0.6) : "#757575"
+    readonly property color tint: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
+    // The page font's own line height, in font sizes: the verse and the explanation
+    // are spaced at 1.6 of it.
+    readonly property real naturalLine: 1.45
+
+    background: Rectangle { color: Theme.pageBackground }
+    header: AppBar {
+        title: "今日亮光"
+        showBack: true
+        onBack: Navigator.pop()
+    }
+
+    DevotionalDetailPageState {
+        id: detail
+        entry: page.entry
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        focus: true
+        ScrollKeys.enabled: true
+        contentWidth: width
+        contentHeight: column.implicitHeight + 48
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            width: Math.min(scroller.width - 40, 720)
+            x: (scroller.width - width) / 2
+            y: 24
+            spacing: 0
+
+            Rectangle {
+                objectName: "sourceBadge"
+                visible: badgeText.text !== ""
+                implicitWidth: badgeText.implicitWidth + 24
+                implicitHeight: badgeText.implicitHeight + 8
+                Layout.maximumWidth: column.width
+                radius: height / 2
+                color: page.tint
+                Label {
+                    id: badgeText
+                    objectName: "sourceBadgeText"
+                    textFormat: Text.PlainText
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, parent.width - 24)
+                    text: detail.entry.sourceLabel ?? ""
+                    color: Theme.dark ? Theme.primary : "#8B6B4A"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    elide: Text.ElideRight
+                }
+            }
+
+            Label {
+                objectName: "entryTitle"
+                textFormat: Text.PlainText
+                Layout.fillWidth: true
+                Layout.topMargin: 14
+                text: detail.entry.title ?? ""
+                color: Theme.textLarge
+                font.family: Theme.fontFamily
+                font.pixelSize: 24
+                font.bold: true
+                wrapMode: Text.Wrap
+            }
+
+            Rectangle {
+                objectName: "quotationBox"
+                Layout.fillWidth: true
+                Layout.topMargin: 20
+                implicitHeight: quotation.implicitHeight + 36
+                radius: Theme.cardRadius
+                color: page.tint
+                border.color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.3)
+                border.width: 1
+                ColumnLayout {
+                    id: quotation
+                    x: 18
+                    y: 18
+                    width: parent.width - 36
+                    spacing: 10
+                    StyledText {
+                        objectName: "quotedVerse"
+                        Layout.fillWidth: true
+                        text: "“" + (detail.entry.verse ?? "") + "”"
+                        color: Theme.textLarge
+                        pixelSize: 17
+                        italic: true
+                        lineHeight: 1.6 * page.naturalLine
+                    }
+                    Label {
+                        objectName: "reference"
+                        textFormat: Text.PlainText
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: detail.entry.reference ?? ""
+                        color: page.grey
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        horizontalAlignment: Text.AlignRight
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+
+            Label {
+                objectName: "explanationHeading"
+                Layout.topMargin: 28
+                text: detail.entry.isSunday ? "周日提醒" : "默想与解读"
+                color: Theme.textLarge
+                font.family: Theme.fontFamily
+                font.pixelSize: 18
+                font.bold: true
+            }
+            StyledText {
+                objectName: "explanation"
+                Layout.fillWidth: true
+                Layout.topMargin: 10
+                text: detail.explanation
+                color: Theme.textMedium
+                pixelSize: 15
+                lineHeight: 1.6 * page.naturalLine
+            }
+
+            Label {
+                Layout.topMargin: 28
+                text: "我的心得"
+                color: Theme.textLarge
+                font.family: Theme.fontFamily
+                font.pixelSize: 18
+                font.bold: true
+            }
+            // Four lines high; longer thoughts scroll inside the field. Kept only while the page is open.
+            ScrollView {
+                id: thoughtsView
+                Layout.fillWidth: true
+                Layout.topMargin: 10
+                Layout.preferredHeight: 4 * thoughtsMetrics.lineSpacing + thoughts.topPadding + thoughts.bottomPadding
+                FontMetrics {
+                    id: thoughtsMetrics
+                    font: thoughts.font
+                }
+                TextArea {
+                    id: thoughts
+                    objectName: "thoughtsField"
+                    placeholderText: "记录你的感动..."
+                    Accessible.name: "我的心得"
+                    // Tab leaves the field for the next control instead of typing a tab.
+                    Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                    wrapMode: TextEdit.Wrap
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                    color: Theme.textLarge
+                    topPadding: 12
+                    bottomPadding: 12
+                    leftPadding: 14
+                    rightPadding: 14
+                    background: Rectangle {
+                        implicitHeight: thoughtsView.height
+                        radius: 8
+                        color: Theme.card
+                        border.width: thoughts.activeFocus ? 2 : 1
+                        border.color: thoughts.activeFocus ? Theme.primary
+                                                           : (Theme.dark ? Qt.rgba(1, 1, 1, 0.3) : "#BDBDBD")
+                    }
+                }
+            }
+
+            Button {
+                id: completeButton
+                objectName: "completeButton"
+                Layout.fillWidth: true
+                Layout.topMargin: 28
+                Layout.preferredHeight: 48
+                enabled: detail.canComplete
+                text: detail.completed ? "今日已完成 ✓" : "完成今日亮光"
+                onClicked: detail.complete()
+                contentItem: Label {
+                    text: completeButton.text
+                    color: completeButton.enabled ? "white"
+                                                  : (Theme.dark ? Qt.rgba(1, 1, 1, 0.5) : Qt.rgba(0, 0, 0, 0.4))
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 16
+                    font.bold: true
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    radius: Theme.buttonRadius
+                    color: !completeButton.enabled ? (Theme.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.1))
+                                                   : (completeButton.down ? Qt.darker(Theme.primary, 1.15)
+                                                                          : Theme.primary)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,396 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Solvane
+import Solvane.Ui
+
+// One section of a stage: a golden header that collapses as the page scrolls, with
+// the reading progress along its edge, the title card, one expandable card per part
+// of the text and the button that marks the section read. A stopover is shown
+// instead as one continuous reading under a brown header.
+Page {
+    id: page
+    objectName: "sectionDetailScreen"
+    property string stageId
+    property string sectionId
+    property var sectionData
+    // A search result's card to open and the words to mark in it.
+    property int focusCard: -1
+    property string highlightQuery
+    readonly property SectionPageState sectionState: pageState
+
+    SectionPageState {
+        id: pageState
+        stageId: page.stageId
+        sectionId: page.sectionId
+        title: page.title
+        sectionData: page.sectionData
+        focusCard: page.focusCard
+        onMarkedRead: snackBar.show("已标记为读完")
+    }
+
+    function close() {
+        Navigator.pop()
+    }
+
+    // Where the page opens: at the search result's first marked word (in its card,
+    // or in the items given), else where the reader left it; -1 for the top.
+    function placeTarget(cardList, cards, items, itemsTop, collapsedHeight) {
+        const margin = collapsedHeight + 48
+        if (page.focusCard >= 0 && cards) {
+            const card = cards.itemAt(page.focusCard)
+            if (!card)
+                return -1
+            const marked = card.bodyItem ? card.bodyItem.highlightY() : -1
+            const inner = marked >= 0 ? card.bodyY + marked : 48
+            return Math.max(0, cardList.y + card.y + inner - margin)
+        }
+        if (page.highlightQuery !== "" && items) {
+            const y = items.highlightY()
+            return y < 0 ? -1 : Math.max(0, itemsTop + y - margin)
+        }
+        return pageState.restoreOffset
+    }
+
+    background: Rectangle { color: "#F5F0EA" }
+
+    Loader {
+        anchors.fill: parent
+        focus: true
+        sourceComponent: {
+            switch (pageState.body) {
+            case SectionPageState.Cards: return cardsView
+            case SectionPageState.Stopover: return stopoverView
+            default: return messageView
+            }
+        }
+    }
+
+    SnackBar { id: snackBar }
+
+    // Loading, nothing to show, or a text that could not be read: a plain bar to go back by.
+    Component {
+        id: messageView
+        Item {
+            AppBar {
+                id: bar
+                width: parent.width
+                title: page.title
+                showBack: true
+                onBack: page.close()
+            }
+            Item {
+                anchors { left: parent.left; right: parent.right; top: bar.bottom; bottom: parent.bottom }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    running: pageState.body === SectionPageState.Loading
+                    visible: running
+                    Material.accent: "#D4A574"
+                }
+                Label {
+                    objectName: "messageText"
+                    anchors.centerIn: parent
+                    visible: pageState.body === SectionPageState.LoadFailed
+                             || pageState.body === SectionPageState.NoContent
+                    text: pageState.body === SectionPageState.LoadFailed ? "内容加载失败" : "暂无内容"
+                    color: "#757575"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+                ColumnLayout {
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width - 48, 560)
+                    visible: pageState.body === SectionPageState.ParseError
+                    spacing: 12
+                    Icon {
+                        Layout.alignment: Qt.AlignHCenter
+                        name: "alert-circle"
+                        color: "#D32F2F"
+                        size: 48
+                    }
+                    Label {
+                        objectName: "parseErrorText"
+                        Layout.fillWidth: true
+                        text: "解析错误: " + pageState.parseError
+                        color: "#D32F2F"
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: cardsView
+        Item {
+            Flickable {
+                id: scroller
+                objectName: "sectionScroller"
+                anchors.fill: parent
+                contentWidth: width
+                focus: true
+                ScrollKeys.enabled: true
+                ScrollKeys.topInset: header.collapsedHeight
+                contentHeight: list.y + list.implicitHeight + 24
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                onContentYChanged: pageState.updateProgress(contentY - originY, contentHeight - height)
+                onMovementStarted: placer.stop()
+
+                PagePlacer {
+                    id: placer
+                    flickable: scroller
+                    target: () => page.placeTarget(list, cardRepeater, null, 0, header.collapsedHeight)
+                }
+
+                ColumnLayout {
+                    id: list
+                    y: header.expandedHeight + 16
+                    width: Math.min(scroller.width - 32, 760)
+                    x: (scroller.width - width) / 2
+                    spacing: 0
+
+                    GradientCard {
+                        objectName: "titleCard"
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 16
+                        visible: pageState.headerText !== ""
+                        radius: 16
+                        padding: 0
+                        clipContent: true
+                        shadowColor: Qt.rgba(0xD4 / 255, 0xA5 / 255, 0x74 / 255, 0.15)
+                        shadowOffsetY: 2
+                        shadowBlur: 8
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: 0
+                            // The top of a rounded bar, so the strip follows the card's corners.
+                            Item {
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: 4
+                                clip: true
+                                Rectangle {
+                                    width: parent.width
+                                    height: 32
+                                    radius: 16
+                                    gradient: Gradient {
+                                        orientation: Gradient.Horizontal
+                                        GradientStop { position: 0; color: "#D4A574" }
+                                        GradientStop { position: 1; color: "#E8C9A0" }
+                                    }
+                                }
+                            }
+                            StyledText {
+                                Layout.fillWidth: true
+                                Layout.margins: 20
+                                text: pageState.headerText
+                                color: "#3A2A1A"
+                                pixelSize: 15
+                                weight: Font.Bold
+                                lineHeight: 2
+                            }
+                        }
+                    }
+
+                    Repeater {
+                        id: cardRepeater
+                        model: pageState.cards
+                        delegate: ExpandableCard {
+                            id: card
+                            required property var model
+                            required property int index
+                            objectName: "expandableCard"
+                            managed: true
+                            expanded: model.expanded
+                            onToggleRequested: pageState.cards.setExpanded(index, !expanded)
+                            Layout.fillWidth: true
+                            Layout.bottomMargin: 12
+                            icon: model.icon
+                            title: model.title
+                            accent: model.color
+                            body: Component {
+                                SectionItems {
+                                    items: card.model.items
+                                    highlightQuery: page.highlightQuery
+                                }
+                            }
+                        }
+                    }
+                    Item {
+                        visible: pageState.parsedCards
+                        Layout.preferredHeight: 32 - 12
+                    }
+
+                    GradientCard {
+                        objectName: "rawCard"
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 16
+                        visible: pageState.rawText !== ""
+                        radius: 16
+                        padding: 20
+                        shadowColor: Qt.rgba(0xD4 / 255, 0xA5 / 255, 0x74 / 255, 0.15)
+                        shadowOffsetY: 2
+                        shadowBlur: 8
+                        StyledText {
+                            width: parent.width
+                            text: pageState.rawText
+                            color: "#3A2A1A"
+                            pixelSize: 15
+                            weight: Font.Bold
+                            lineHeight: 1.9
+                            highlightQuery: page.highlightQuery
+                        }
+                    }
+
+                    Button {
+                        id: markButton
+                        objectName: "markReadButton"
+                        Accessible.name: "标记这程已读完"
+                        Layout.alignment: Qt.AlignHCenter
+                        leftPadding: 24
+                        rightPadding: 24
+                        topPadding: 12
+                        bottomPadding: 12
+                        onClicked: pageState.markRead()
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        contentItem: Row {
+                            spacing: 8
+                            Icon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "check-circle-outline"
+                                color: "#8B7355"
+                                size: 20
+                            }
+                            Label {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "标记这程已读完"
+                                color: "#8B7355"
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 15
+                            }
+                        }
+                        background: Rectangle {
+                            radius: 8
+                            color: markButton.down ? Qt.rgba(0xD4 / 255, 0xA5 / 255, 0x74 / 255, 0.18)
+                                 : markButton.hovered ? Qt.rgba(0xD4 / 255, 0xA5 / 255, 0x74 / 255, 0.08)
+                                 : "transparent"
+                            border.color: "#D4A574"
+                            border.width: 1
+                        }
+                    }
+
+                    ReadOnCard {
+                        objectName: "readOnCard"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 24
+                        visible: pageState.readOn.label !== undefined
+                        label: pageState.readOn.label || ""
+                        target: pageState.readOn.title || ""
+                        onClicked: Navigator.push(Qt.resolvedUrl(pageState.readOn.url), pageState.readOn.inputs)
+                    }
+                }
+            }
+            CollapsingHeader {
+                id: header
+                objectName: "sectionHeader"
+                width: parent.width
+                expandedHeight: 140
+                scrollY: scroller.contentY - scroller.originY
+                colorTop: "#D4A574"
+                colorBottom: "#B8956A"
+                title: page.title
+                showSubtitle: pageState.hasSubtitle
+                subtitle: pageState.subtitle
+                showProgress: true
+                progress: pageState.progress
+                onBack: page.close()
+            }
+            ExpandAllButton {
+                objectName: "expandAllButton"
+                anchors.right: header.right
+                anchors.rightMargin: 4
+                y: (header.collapsedHeight - height) / 2
+                visible: pageState.parsedCards
+                anyOpen: pageState.cards.anyExpanded
+                onOpenAll: pageState.cards.setAllExpanded(true)
+                onCloseAll: pageState.cards.setAllExpanded(false)
+            }
+        }
+    }
+
+    Component {
+        id: stopoverView
+        Item {
+            Flickable {
+                id: scroller
+                objectName: "stopoverScroller"
+                anchors.fill: parent
+                contentWidth: width
+                focus: true
+                ScrollKeys.enabled: true
+                ScrollKeys.topInset: header.collapsedHeight
+                contentHeight: readOn.y + readOn.height + 24 + 16
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                onContentYChanged: pageState.updateProgress(contentY - originY, contentHeight - height)
+                onMovementStarted: placer.stop()
+
+                PagePlacer {
+                    id: placer
+                    flickable: scroller
+                    target: () => page.placeTarget(null, null, stopoverItems, card.y + card.padding, header.collapsedHeight)
+                }
+
+                GradientCard {
+                    id: card
+                    objectName: "stopoverCard"
+                    y: header.expandedHeight + 16
+                    width: Math.min(scroller.width - 32, 760)
+                    x: (scroller.width - width) / 2
+                    radius: 12
+                    padding: 20
+                    shadowColor: "#14000000"
+                    shadowOffsetY: 2
+                    shadowBlur: 8
+                    SectionItems {
+                        id: stopoverItems
+                        width: parent.width
+                        highlightQuery: page.highlightQuery
+                        items: pageState.stopoverItems
+                        textColor: "#333333"
+                        textSize: 15
+                        textWeight: Font.Normal
+                        lineHeight: 1.8
+                    }
+                }
+                ReadOnCard {
+                    id: readOn
+                    objectName: "readOnCard"
+                    y: card.y + card.height + (visible ? 24 : 0)
+                    width: card.width
+                    x: card.x
+                    height: visible ? implicitHeight : 0
+                    visible: pageState.readOn.label !== undefined
+                    label: pageState.readOn.label || ""
+                    target: pageState.readOn.title || ""
+                    onClicked: Navigator.push(Qt.resolvedUrl(pageState.readOn.url), pageState.readOn.inputs)
+                }
+            }
+            CollapsingHeader {
+                id: header
+                objectName: "stopoverHeader"
+                width: parent.width
+                expandedHeight: 120
+                scrollY: scroller.contentY - scroller.originY
+                colorTop: "#8B7355"
+                colorBottom: "#6B5344"
+                title: page.title
+                onBack: page.close()
+            }
+        }
+    }
+}

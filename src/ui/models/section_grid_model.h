@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/models/card_list_model.h"
+
+#include <QColor>
+#include <QMap>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+// One card of the stage page's section grid.
+struct SectionGridCard
+{
+    QString sectionId; // the section's id, or its 1-based grid position
+    QString title;
+    QString subtitle;
+    QString location;
+    QColor colorFrom;
+    QColor colorTo;
+    QVariantMap pageInputs; // what the section page is opened with
+    bool read = false;      // the reading record holds a mark for the section
+};
+
+// The stage page's section cards, in grid order.
+class SectionGridModel : public CardListModel<SectionGridCard>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the stage page state")
+
+public:
+    enum Role {
+        SectionIdRole = Qt::UserRole + 1,
+        TitleRole,
+        SubtitleRole,
+        LocationRole,
+        ColorFromRole,
+        ColorToRole,
+        PageInputsRole,
+        ReadRole,
+    };
+
+    explicit SectionGridModel(QObject *parent = nullptr);
+
+    // Marks the cards whose section `record` holds (keyed "stageId.sectionId", as
+    // marks are stored) as read, and the others as unread; only changed cards are told.
+    void setReadMarks(const QString &stageId, const QMap<QString, qint64> &record);
+
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QVariant cardData(const SectionGridCard &card, int role) const override;
+};

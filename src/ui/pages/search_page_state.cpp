@@ -1,0 +1,216 @@
+#include "ui/pages/search_page_state.h"
+
+#include "platform/platform.h"
+#include "reader/section_header.h"
+#include "reader/stage_layout.h"
+#include "services/content_service.h"
+#include "ui/text/search_markup.h"
+#include "ui/pages/section_links.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+
+namespace {
+
+constexpr int kTypingPauseMs = 200;
+
+QStringList storedRecent()
+{
+    const std::optional<QString> stored =
+        Platform::current().preferences().string(QLatin1String(SearchPageState::kRecentKey));
+    QStringList recent;
+    if (!stored)
+        return recent;
+    for (const QJsonValue &value : QJsonDocument::fromJson(stored->toUtf8()).array()) {
+        if (value.isString() && !value.toString().isEmpty() && recent.size() < SearchPageState::kRecentLimit)
+            recent.append(value.toString());
+    }
+    return recent;
+}
+
+QString groupTitle(const reader::SearchDocument &document)
+{
+    if (document.stageId.isEmpty())
+        return document.title;
+    return QStringLiteral("第 %1 程 · ").arg(reader::stageNumber(document.stageId)) + document.stageTitle;
+}
+
+QString hitTitle(const reader::SearchDocument &document)
+{
+    switch (document.kind) {
+    case reader::SearchDocument::Kind::Section: return document.sectionId + u' ' + document.title;
+    case reader::SearchDocument::Kind::Stopover: return QStringLiteral("驻足 · ") + document.title;
+    default: return document.title;
+    }
+}
+
+} // namespace
+
+SearchPageState::SearchPageState(QObject *parent)
+    : QObject(parent)
+    , m_recent(storedRecent())
+{
+    m_delay.setSingleShot(true);
+    m_delay.setInterval(kTypingPauseMs);
+    connect(&m_delay, &QTimer::timeout, this, [this] { search(); });
+    waitForIndex();
+}
+
+QCoro::Task<> SearchPageState::waitForIndex()
+{
+    QPointer self(this);
+    SearchService::Index index = co_await SearchService::index();
+    if (!self)
+        co_return;
+    m_index = std::move(index);
+    emit readyChanged();
+    if (!m_query.trimmed().isEmpty())
+        search();
+}
+
+void SearchPageState::setQuery(const QString &query)
+{
+    if (m_query == query)
+        return;
+    m_query = query;
+    emit queryChanged();
+    ++m_generation; // whatever is running answers an older query
+    if (m_query.trimmed().isEmpty()) {
+        m_delay.stop();
+        showHits({});
+        return;
+    }
+    m_delay.start();
+}
+
+void SearchPageState::setHighlightColor(const QColor &color)
+{
+    if (m_highlightColor == color)
+        return;
+    m_highlightColor = color;
+    emit resultsChanged();
+}
+
+void SearchPageState::setDelayMs(int ms)
+{
+    if (m_delay.interval() == ms)
+        return;
+    m_delay.setInterval(ms);
+    emit queryChanged();
+}
+
+QCoro::Task<> SearchPageState::search()
+{
+    if (!m_index)
+        co_return; // searched once the index is there
+    const quint64 generation = ++m_generation;
+    m_searching = true;
+    emit resultsChanged();
+    QPointer self(this);
+    QCoro::Task<QList<reader::SearchHit>> answer = SearchService::find(m_index, m_query);
+    const QList<reader::SearchHit> hits = co_await answer;
+    if (!self || generation != m_generation)
+        co_return;
+    showHits(hits);
+}
+
+void SearchPageState::showHits(const QList<reader::SearchHit> &hits)
+{
+    m_searching = false;
+    m_groups.clear();
+    m_hitCards.clear();
+    m_hitCount = int(hits.size());
+    m_totalCount = 0;
+    QString currentGroup;
+    QVariantMap group;
+    QVariantList groupHits;
+    int groupCount = 0;
+    const auto closeGroup = [&] {
+        if (groupHits.isEmpty())
+            return;
+        group.insert("hits", groupHits);
+        group.insert("count", groupCount);
+        m_groups.append(group);
+        groupHits.clear();
+        groupCount = 0;
+    };
+    for (const reader::SearchHit &hit : hits) {
+        const reader::SearchDocument &document = m_index->document(hit.document);
+        const QString title = groupTitle(document);
+        if (title != currentGroup || groupHits.isEmpty()) {
+            closeGroup();
+            currentGroup = title;
+            group = {{"title", title}};
+        }
+        QStringList snippets;
+        for (const reader::SearchSnippet &snippet : hit.snippets)
+            snippets.append(SearchMarkup::html(snippet.text, snippet.highlights, m_highlightColor));
+        groupHits.append(QVariantMap{{"document", hit.document},
+                                     {"title", hitTitle(document)},
+                                     {"count", hit.count},
+                                     {"snippets", snippets}});
+        m_hitCards.insert(hit.document, hit.card);
+        groupCount += hit.count;
+        m_totalCount += hit.count;
+    }
+    closeGroup();
+    m_noMatch = hits.isEmpty() && m_index && !m_query.trimmed().isEmpty();
+    emit resultsChanged();
+}
+
+void SearchPageState::open(int document)
+{
+    if (!m_index || document < 0 || document >= m_index->size())
+        return;
+    rememberQuery();
+    openDocument(document);
+}
+
+QCoro::Task<> SearchPageState::openDocument(int document)
+{
+    const reader::SearchDocument found = m_index->document(document);
+    const int card = m_hitCards.value(document, -1);
+    switch (found.kind) {
+    case reader::SearchDocument::Kind::Preface:
+        emit openRequested(QStringLiteral("PrefacePage.qml"), {{"highlightQuery", m_query}});
+        co_return;
+    case reader::SearchDocument::Kind::Conclusion:
+        emit openRequested(QStringLiteral("ConclusionPage.qml"), {{"highlightQuery", m_query}});
+        co_return;
+    default:
+        break;
+    }
+    QPointer self(this);
+    const QString query = m_query;
+    const QJsonObject stageFile = co_await ContentService::loadJsonAsset(reader::stageFilePath(found.stageId));
+    if (!self)
+        co_return;
+    std::optional<QVariantMap> inputs = SectionLinks::inputsFor(stageFile, found.stageId, found.sectionId);
+    if (!inputs)
+        co_return;
+    inputs->insert("focusCard", card);
+    inputs->insert("highlightQuery", query);
+    emit openRequested(QStringLiteral("SectionPage.qml"), *inputs);
+}
+
+void SearchPageState::rememberQuery()
+{
+    const QString query = m_query.simplified();
+    if (query.isEmpty())
+        return;
+    m_recent.removeAll(query);
+    m_recent.prepend(query);
+    while (m_recent.size() > kRecentLimit)
+        m_recent.removeLast();
+    const QString text = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(m_recent)).toJson(QJsonDocument::Compact));
+    Platform::current().preferences().setString(QLatin1String(kRecentKey), text);
+    emit recentSearchesChanged();
+}
+
+void SearchPageState::clearRecentSearches()
+{
+    m_recent.clear();
+    Platform::current().preferences().remove(QLatin1String(kRecentKey));
+    emit recentSearchesChanged();
+}

@@ -1,0 +1,202 @@
+#include "ui/pages/settings_page_state.h"
+
+#include "platform/platform.h"
+#include "services/access_service.h"
+#include "services/local_account.h"
+#include "services/update_service.h"
+#include "ui/solvane_app.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString kApiBaseKey = QStringLiteral("api_base_url");
+
+} // namespace
+
+SettingsPageState::SettingsPageState(QObject *parent)
+    : QObject(parent)
+{
+    loadDarkMode();
+    loadUpdateSettings();
+}
+
+QString SettingsPageState::frequencyLabel(const QString &frequency)
+{
+    if (frequency == QLatin1String("immediate"))
+        return QStringLiteral("即时检查");
+    if (frequency == QLatin1String("weekly"))
+        return QStringLiteral("每周检查");
+    if (frequency == QLatin1String("manual"))
+        return QStringLiteral("仅手动检查");
+    return QStringLiteral("每日检查");
+}
+
+QString SettingsPageState::updateSummary() const
+{
+    return QStringLiteral("频率: ") + frequencyLabel(m_frequency) + QStringLiteral(" · 仅WiFi: ")
+           + (m_onlyWifi ? QStringLiteral("开") : QStringLiteral("关"));
+}
+
+QStringList SettingsPageState::frequencyChoices() const
+{
+    return {QStringLiteral("即时(每次打开检查)"), QStringLiteral("每日检查"), QStringLiteral("每周检查"),
+            QStringLiteral("仅手动检查")};
+}
+
+QStringList SettingsPageState::frequencyValues() const
+{
+    return {QStringLiteral("immediate"), QStringLiteral("daily"), QStringLiteral("weekly"),
+            QStringLiteral("manual")};
+}
+
+QCoro::Task<> SettingsPageState::loadDarkMode()
+{
+    QPointer self(this);
+    SecureStore &secrets = Platform::current().secureStore();
+    m_syncPaused = !secrets.isAnswering();
+    const auto stored = co_await secrets.read(QString::fromLatin1(SolvaneApp::kDarkModeKey));
+    if (!self)
+        co_return;
+    // This read tells afresh whether the store answers now.
+    if (m_syncPaused != !secrets.isAnswering()) {
+        m_syncPaused = !secrets.isAnswering();
+        emit syncPausedChanged();
+    }
+    if (!stored)
+        co_return;
+    m_darkMode = SolvaneApp::isDarkText(stored);
+    emit darkModeChanged();
+}
+
+void SettingsPageState::loadUpdateSettings()
+{
+    m_frequency = UpdateService::getFrequency();
+    m_onlyWifi = UpdateService::getOnlyWifi();
+    emit updateSettingsChanged();
+}
+
+void SettingsPageState::toggleDarkMode(bool dark)
+{
+    applyDarkMode(dark);
+}
+
+QCoro::Task<> SettingsPageState::applyDarkMode(bool dark)
+{
+    QPointer self(this);
+    const bool written = co_await Platform::current().secureStore().write(
+        QString::fromLatin1(SolvaneApp::kDarkModeKey), dark ? QStringLiteral("true") : QStringLiteral("false"));
+    if (self && written) {
+        m_darkMode = dark;
+        emit darkModeChanged();
+    }
+    if (written) {
+        if (SolvaneApp *app = SolvaneApp::instance())
+            co_await app->setDarkMode(dark);
+    }
+}
+
+void SettingsPageState::editServerAddress()
+{
+    openAddressEditor();
+}
+
+QCoro::Task<> SettingsPageState::openAddressEditor()
+{
+    QPointer self(this);
+    const QString initial = co_await AccessService::getApiBase();
+    if (self)
+        emit addressEditorReady(initial);
+}
+
+void SettingsPageState::saveServerAddress(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!Platform::current().preferences().setString(kApiBaseKey, trimmed))
+        return;
+    emit message(trimmed.isEmpty() ? QStringLiteral("已清除服务器地址（离线模式）")
+                                   : QStringLiteral("已保存：") + trimmed);
+}
+
+void SettingsPageState::editUpdateSettings()
+{
+    emit updateSettingsReady(UpdateService::getFrequency(), UpdateService::getOnlyWifi(),
+                             UpdateService::getAutoInstall());
+}
+
+void SettingsPageState::saveUpdateSettings(const QString &frequency, bool onlyWifi, bool autoInstall)
+{
+    storeUpdateSettings(frequency, onlyWifi, autoInstall);
+}
+
+QCoro::Task<> SettingsPageState::storeUpdateSettings(QString frequency, bool onlyWifi, bool autoInstall)
+{
+    // In this order, each after the other, as a reader would expect them kept.
+    UpdateService::setFrequency(frequency);
+    UpdateService::setOnlyWifi(onlyWifi);
+    UpdateService::setAutoInstall(autoInstall);
+    m_frequency = frequency;
+    m_onlyWifi = onlyWifi;
+    emit updateSettingsChanged();
+    emit message(QStringLiteral("更新设置已保存"));
+    co_return;
+}
+
+void SettingsPageState::checkForUpdate()
+{
+    if (!m_checkingUpdate)
+        runManualCheck();
+}
+
+void SettingsPageState::setCheckingUpdate(bool checking)
+{
+    if (m_checkingUpdate == checking)
+        return;
+    m_checkingUpdate = checking;
+    emit checkingUpdateChanged();
+}
+
+QCoro::Task<> SettingsPageState::runManualCheck()
+{
+    QPointer self(this);
+    setCheckingUpdate(true);
+    const UpdateInfo info = co_await UpdateService::checkForUpdate(true);
+    if (!self)
+        co_return;
+    setCheckingUpdate(false);
+    if (!info.available) {
+        emit message(QStringLiteral("当前已是最新版本"));
+        co_return;
+    }
+    emit updateOffered(QStringLiteral("发现新版本 v") + info.versionName.value_or(QString()),
+                       info.releaseNotes.value_or(QStringLiteral("有新版本可用，建议尽快更新。")),
+                       info.downloadUrl.value_or(QString()));
+}
+
+void SettingsPageState::openUpdateUrl(const QString &url)
+{
+    const QString said = UpdateService::openDownloadPage(
+        url.isEmpty() ? std::optional<QString>() : std::optional<QString>(url));
+    if (!said.isEmpty())
+        emit message(said);
+}
+
+void SettingsPageState::clearCache()
+{
+    emit message(QStringLiteral("缓存已清除"));
+}
+
+void SettingsPageState::logOut()
+{
+    runLogOut();
+}
+
+QCoro::Task<> SettingsPageState::runLogOut()
+{
+    QPointer self(this);
+    co_await LocalAccount::clear();
+    if (!self)
+        co_return;
+    loadUpdateSettings();
+    emit message(QStringLiteral("已退出登录"));
+}
