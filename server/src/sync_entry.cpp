@@ -10,7 +10,7 @@ namespace SyncEntries {
 bool isSyncedKey(const QString &key)
 {
     return key.startsWith(QLatin1String("read_map")) || key.startsWith(QLatin1String("bookmark"))
-        || key.startsWith(QLatin1String("settings"));
+        || key.startsWith(QLatin1String("settings")) || key.startsWith(QLatin1String("journal"));
 }
 
 SyncEntry merged(const std::optional<SyncEntry> &stored, const SyncEntry &incoming)

@@ -1,10 +1,12 @@
 // The program's own services against a real solvane-server on 127.0.0.1: device login and
-// reading report (AccessService), two linked devices exchanging their marks (SyncService),
-// and a published release offered, downloaded, verified and installed by the Linux update
+// reading report (AccessService), two linked devices exchanging their marks, bookmarks and
+// reflections (SyncService), and a published release offered, downloaded, verified and installed by the Linux update
 // flow (UpdateService).
 #include "fakes.h"
 #include "platform/platform.h"
 #include "services/access_service.h"
+#include "services/bookmarks.h"
+#include "services/reflections.h"
 #include "services/sync_service.h"
 #include "services/update_service.h"
 
@@ -98,6 +100,45 @@ private:
         startUpSync();
     }
 
+    // Goes online and logs in, as the main screen does, then runs the start-up sync.
+    void goOnlineAndSync()
+    {
+        Platform::current().preferences().setString("api_base_url", m_origin);
+        QCoro::waitFor(AccessService::refreshLogin());
+        startUpSync();
+    }
+
+    static FakeClock &deviceClock() { return static_cast<FakeClock &>(Platform::current().clock()); }
+
+    static QStringList bookmarkedSections()
+    {
+        QStringList sections;
+        for (const Bookmark &bookmark : Bookmarks::list(Platform::current().preferences()))
+            sections.append(bookmark.stageId + '.' + bookmark.sectionId);
+        sections.sort();
+        return sections;
+    }
+
+    static QStringList reflectionTexts()
+    {
+        QStringList texts;
+        for (const Reflection &reflection : Reflections::list(Platform::current().preferences()))
+            texts.append(reflection.day.toString(Qt::ISODate) + ' ' + reflection.text);
+        return texts;
+    }
+
+    static void addBookmark(const QString &stage, const QString &section)
+    {
+        QVERIFY(Bookmarks::add(Platform::current().preferences(),
+                               {stage, section, "标题", deviceClock().now().toMSecsSinceEpoch()}));
+    }
+
+    static void writeReflection(QDate day, const QString &text)
+    {
+        QVERIFY(Reflections::save(Platform::current().preferences(),
+                                  {day, "诗篇 23:1", text, deviceClock().now().toMSecsSinceEpoch()}));
+    }
+
     void startUpSync()
     {
         SyncService &sync = SyncService::instance();
@@ -186,6 +227,54 @@ private slots:
         startUpSync();
         QCOMPARE(QCoro::waitFor(AccessService::localSnapshot()).keys(), all);
         Platform::install(m_platform.get());
+    }
+
+    void linkedDevicesKeepBothAddsAndEveryRemoval()
+    {
+        const QDate monday(2026, 3, 2);
+        auto phone = std::move(m_platform);
+        auto phoneDir = std::move(m_deviceDir);
+        Platform::install(phone.get());
+        phone->preferences().setString("api_base_url", "");
+        addBookmark("stage_01", "1.1");
+        addBookmark("stage_02", "2.1"); // bookmarked on both
+        writeReflection(monday, "手机上的一天");
+        goOnlineAndSync();
+        const QString phoneId = QCoro::waitFor(AccessService::getDeviceId());
+
+        startDevice(); // the laptop
+        const auto laptop = m_platform.get();
+        laptop->preferences().setString("api_base_url", "");
+        addBookmark("stage_05", "5.3");
+        addBookmark("stage_02", "2.1");
+        writeReflection(monday.addDays(1), "电脑上的第二天");
+        writeReflection(monday.addDays(2), "第三天");
+        goOnlineAndSync();
+        const QString laptopId = QCoro::waitFor(AccessService::getDeviceId());
+        QCOMPARE(runServerCommand({"link", phoneId, laptopId}), 0);
+
+        startUpSync();
+        Platform::install(phone.get());
+        startUpSync();
+        QCOMPARE(bookmarkedSections(), (QStringList{"stage_01.1.1", "stage_02.2.1", "stage_05.5.3"}));
+        QCOMPARE(reflectionTexts().size(), 3);
+
+        // Later on the phone: one bookmark removed, one day's reflection emptied.
+        deviceClock().advance(10 * 60 * 1000);
+        QVERIFY(Bookmarks::remove(phone->preferences(), "stage_02", "2.1", deviceClock().now().toMSecsSinceEpoch()));
+        writeReflection(monday.addDays(2), "");
+
+        const QStringList bookmarks{"stage_01.1.1", "stage_05.5.3"};
+        const QStringList reflections{"2026-03-03 电脑上的第二天", "2026-03-02 手机上的一天"};
+        for (int round = 0; round < 2; ++round) {
+            for (Platform *device : {phone.get(), laptop}) {
+                Platform::install(device);
+                startUpSync();
+                QCOMPARE(bookmarkedSections(), bookmarks);
+                QCOMPARE(reflectionTexts(), reflections);
+            }
+        }
+        Platform::install(laptop);
     }
 
     void refreshLoginKeepsTheDeviceInOneAccount()

@@ -141,9 +141,10 @@ private slots:
         TestServer server;
         const QString token = server.login("device-a");
         const Reply reply = server.post(merge, syncBody({entry("api_base_url", "https://elsewhere.example"),
-                                                         entry("settings_x", true)}), token);
+                                                         entry("settings_x", true), entry("journal.2026-03-04", "{}")}), token);
         QCOMPARE(reply.status, 200);
-        QCOMPARE(reply.json["entries"].toArray(), (QJsonArray{QJsonObject{{"key", "settings_x"}, {"value", true}}}));
+        QCOMPARE(reply.json["entries"].toArray(), (QJsonArray{QJsonObject{{"key", "journal.2026-03-04"}, {"value", "{}"}},
+                                                              QJsonObject{{"key", "settings_x"}, {"value", true}}}));
     }
 
     void pushThenPullSinceTheLastServerTime()

@@ -30,4 +30,19 @@ QtObject {
     readonly property string greekHebrewFamily: "Times New Roman"
 
     readonly property int themeAnimationMs: 200
+
+    // ---- The reader's record on the 我的 tab: calendar, bookmarks, reflections, export ----
+    readonly property int recordCaptionSize: 12
+    readonly property int recordTextSize: 14
+    readonly property int recordHeadingSize: 16
+    readonly property int recordFigureSize: 24
+    readonly property int recordSpacing: 12
+    readonly property int recordIconSize: 20
+    // A day of the calendar at most this wide; narrower when the card is.
+    readonly property int calendarCellMax: 22
+    readonly property int calendarGap: 3
+    // No reading that day, then four shades by how much was read; the strongest is the focus ring's.
+    readonly property var calendarShades: dark ? ["#3A3A3A", "#5E4A35", "#8A6A47", "#B88B5C", "#E8C9A0"]
+                                               : ["#EFE6DA", "#EBD3B4", "#DDB78A", "#C98F55", "#8B5E34"]
+    readonly property color calendarSelected: dark ? "white" : "#1F1B16"
 }

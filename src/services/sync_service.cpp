@@ -85,7 +85,7 @@ qint64 nowMs()
 } // namespace
 
 const QStringList SyncService::kSyncedPrefixes{QStringLiteral("read_map"), QStringLiteral("bookmark"),
-                                               QStringLiteral("settings")};
+                                               QStringLiteral("settings"), QStringLiteral("journal")};
 const QString SyncService::kLastSuccessKey = QStringLiteral("sync_last_success");
 
 SyncService &SyncService::instance()

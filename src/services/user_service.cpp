@@ -1,13 +1,25 @@
 #include "services/user_service.h"
 
 #include "platform/platform.h"
+#include "services/completed_days.h"
 
 QCoro::Task<bool> UserService::incrementDevotionalDays()
 {
-    PreferencesStore &preferences = Platform::current().preferences();
+    Platform &platform = Platform::current();
+    PreferencesStore &preferences = platform.preferences();
     const QString key = QLatin1String(kDevotionalDaysKey);
-    if (!preferences.setInteger(key, preferences.integer(key).value_or(0) + 1))
+    const QDateTime now = platform.clock().now();
+    // The press count and the day go in one write: neither is ever stored without the other.
+    const QHash<QString, QVariant> values{
+        {key, preferences.integer(key).value_or(0) + 1},
+        {CompletedDays::kKey, CompletedDays::withDay(preferences, now.toLocalTime().date())}};
+    if (!preferences.setValues(values, now.toMSecsSinceEpoch()))
         co_return false;
     // The count is the reader's record: report it stored only once it is in the file.
     co_return co_await preferences.written();
+}
+
+qsizetype UserService::completedDays()
+{
+    return CompletedDays::count(Platform::current().preferences());
 }

@@ -8,6 +8,9 @@ class UserService
 public:
     static constexpr auto kDevotionalDaysKey = "devotional_days";
 
-    // One more completed devotional; false when the new count could not be stored.
+    // One more completed devotional: the press count goes up and today joins the
+    // completed days. False when that could not be stored.
     static QCoro::Task<bool> incrementDevotionalDays();
+    // The distinct days on which the devotional was completed.
+    static qsizetype completedDays();
 };

@@ -446,6 +446,79 @@ def step_see_synced_mark(home, origin):
         app.kill()
 
 
+def step_record(home, origin):
+    """The reader's own record: a bookmark, a reflection kept through a kill, the 我的 tab, the export."""
+    app = program(home).start()
+    reflection = "感恩同行"
+    try:
+        enter_main_screen(app)
+        # Bookmark a section from its header, and mark it read.
+        app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
+        app.click_on(contains="8.2里", role=BUTTON, timeout=15)
+        app.wait_for(contains="爱惜光阴", timeout=15)
+        app.click_on("加入书签", BUTTON, timeout=10)
+        app.wait_for("移除书签", BUTTON, timeout=10)
+        # The header's button keeps the keys; a card takes them back into the page.
+        app.click_on("核心视角", BUTTON)
+        app.scroll_to_end_for("标记这程已读完", BUTTON)
+        app.click_on("标记这程已读完", BUTTON)
+        # Said once the report to the (unreachable) default server has been tried.
+        app.wait_for("已标记为读完", timeout=40)
+        back(app)
+        app.wait_for(contains="8.2里", role=BUTTON, timeout=10)
+        back(app)
+
+        # A reflection under today's devotional, then the program killed a second later.
+        app.click_on("路灯", TAB)
+        app.click_on(contains="今日亮光", role=BUTTON, timeout=15)
+        field = app.wait_for("我的心得", pyatspi.ROLE_TEXT, timeout=10)
+        app.click(field)
+        app.type_text(reflection)
+        app.wait(lambda: app.find(contains=reflection, role=pyatspi.ROLE_TEXT), 5, f"the field to hold {reflection!r}")
+        time.sleep(1)
+        app.kill()
+        app.start()
+        enter_main_screen(app)
+        app.click_on("路灯", TAB)
+        app.click_on(contains="今日亮光", role=BUTTON, timeout=15)
+        app.wait_for(contains=reflection, role=pyatspi.ROLE_TEXT, timeout=10)
+        app.click_on(contains="完成", role=BUTTON)
+        app.wait_for(contains="已完成", timeout=10)
+        back(app)
+
+        # The 我的 tab: the day counted, the calendar, the bookmark and the reflection.
+        app.click_on("我的", TAB)
+        app.wait_for("行者")
+        faults = app.audit_controls()
+        if faults:
+            raise StepFailed("on the 我的 tab: " + "; ".join(faults))
+        calendar = app.wait_for(contains="阅读日历", role=pyatspi.ROLE_TABLE, timeout=10)
+        if "第8程 · 8.2" not in name_of(calendar):
+            raise StepFailed(f"the calendar's day does not name the section read: {name_of(calendar)!r}")
+        app.scroll_to_end_for(contains=reflection)
+        app.click_on(contains="打开书签", role=BUTTON, timeout=10)
+        app.wait_for(contains="爱惜光阴", role=pyatspi.ROLE_LABEL, timeout=15)
+        back(app)
+        app.scroll_to_end_for(contains="移除书签 ", role=BUTTON)
+        app.click_on(contains="移除书签 ", role=BUTTON, timeout=10)
+        app.wait_for(contains="暂无书签", timeout=10)
+
+        # The export: the save dialog offers a name in the home folder; 导出 takes it.
+        app.click_on("设置", BUTTON)
+        app.click_on("导出我的记录", BUTTON, timeout=10)
+        app.click_on("导出", BUTTON, timeout=10)
+        app.wait_for(contains="已导出", timeout=10)
+        exported = [name for name in os.listdir(home) if name.startswith("我的记录-")]
+        if sorted(name.rsplit(".", 1)[1] for name in exported) != ["json", "md"]:
+            raise StepFailed(f"the export wrote {exported} in the home folder")
+        with open(os.path.join(home, sorted(exported)[1]), encoding="utf-8") as markdown:
+            if reflection not in markdown.read():
+                raise StepFailed("the exported Markdown lacks the reflection")
+        app.quit()
+    finally:
+        app.kill()
+
+
 STEPS = {
     "start_and_tabs": step_start_and_tabs,
     "reading": step_reading,
@@ -458,6 +531,7 @@ STEPS = {
     "mark_section": step_mark_section,
     "find_and_read_on": step_find_and_read_on,
     "see_synced_mark": step_see_synced_mark,
+    "record": step_record,
 }
 
 
@@ -486,6 +560,7 @@ PATHS = {
     "lamps": [("lamps", "reader")],
     "settings": [("settings", "reader")],
     "prayers": [("prayers", "reader")],
+    "record": [("record", "reader")],
     "find_and_read_on": [("find_and_read_on", "reader")],
     "update_offer": [("set_address_checking_updates", "reader"), publish_release,
                      ("update_offer", "reader")],

@@ -230,6 +230,7 @@ void TestSyncService::mergeSendsEverySyncedEntry()
         preferences.setInteger("bookmark_stage", 3);
         preferences.setReal("settings_scale", 1.25);
         preferences.setBoolean("settings_sound", true);
+        preferences.setString("journal.2026-03-04", "{}");
     }
 
     const SyncOutcome outcome = QCoro::waitFor(loaded().fullMerge());
@@ -248,6 +249,7 @@ void TestSyncService::mergeSendsEverySyncedEntry()
     QJsonArray entries;
     if (withSyncedKeys) {
         entries = {QJsonObject{{"key", "bookmark_stage"}, {"value", 3}, {"updated_at", stamp}},
+                   QJsonObject{{"key", "journal.2026-03-04"}, {"value", "{}"}, {"updated_at", stamp}},
                    QJsonObject{{"key", "read_map"}, {"value", record}, {"updated_at", stamp}},
                    QJsonObject{{"key", "settings_scale"}, {"value", 1.25}, {"updated_at", stamp}},
                    QJsonObject{{"key", "settings_sound"}, {"value", true}, {"updated_at", stamp}}};

@@ -233,7 +233,8 @@ void TestDevotionalPages::completionCountsOncePerPage()
         click(window, findItem(tab, "todayCard"));
         QQuickItem *detail = settledTopPage(window);
         QCOMPARE(detail->objectName(), QString("devotionalDetailScreen"));
-        QCOMPARE(text(detail, "thoughtsField"), QString()); // thoughts are not kept
+        // The reflection is kept: the second opening shows what the first one typed.
+        QCOMPARE(text(detail, "thoughtsField"), opening == 1 ? QString() : QString("今天很感动"));
         findItem(detail, "thoughtsField")->setProperty("text", "今天很感动");
 
         QQuickItem *button = findItem(detail, "completeButton");

@@ -387,9 +387,9 @@ void TestKeyboard::tabReachesAndKeysPress_data()
     QTest::newRow("section tile, Space") << "StagePage" << kStage << "sectionCard" << int(Qt::Key_Space)
                                          << "" << "sectionDetailScreen";
     QTest::newRow("app bar button, Return") << "ProfilePage" << none << "settingsButton" << int(Qt::Key_Return)
-                                            << "prayerRow" << "settingsScreen";
+                                            << "readingCalendarGrid" << "settingsScreen";
     QTest::newRow("menu row, Return") << "SettingsPage" << none << "privacyRow" << int(Qt::Key_Return)
-                                      << "clearCacheRow" << "privacyPolicyScreen";
+                                      << "exportRecordRow" << "privacyPolicyScreen";
     // A text field on the way lets Tab through.
     QTest::newRow("button after a text field, Return")
         << "DevotionalDetailPage" << QVariantMap{{"entry", devotionalEntry()}} << "completeButton"

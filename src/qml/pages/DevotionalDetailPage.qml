@@ -29,6 +29,10 @@ Page {
         id: detail
         entry: page.entry
     }
+    ReflectionDraft {
+        id: reflection
+        reference: page.entry.reference ?? ""
+    }
 
     Flickable {
         id: scroller
@@ -149,7 +153,7 @@ Page {
                 font.pixelSize: 18
                 font.bold: true
             }
-            // Four lines high; longer thoughts scroll inside the field. Kept only while the page is open.
+            // Four lines high; longer thoughts scroll inside the field. Kept as today's reflection.
             ScrollView {
                 id: thoughtsView
                 Layout.fillWidth: true
@@ -163,6 +167,10 @@ Page {
                     id: thoughts
                     objectName: "thoughtsField"
                     placeholderText: "记录你的感动..."
+                    // Today's saved text goes in once the field is laid out (set earlier, the
+                    // wrapped text and the scroll view size each other in a loop).
+                    Component.onCompleted: Qt.callLater(() => text = reflection.text)
+                    onTextChanged: reflection.text = text
                     Accessible.name: "我的心得"
                     // Tab leaves the field for the next control instead of typing a tab.
                     Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)

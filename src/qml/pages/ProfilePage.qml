@@ -4,11 +4,18 @@ import QtQuick.Layouts
 import Solvane
 import Solvane.Ui
 
-// The "我的" tab: the reader's figure, two counters and the way to the prayer list.
+// The "我的" tab: the reader's figure, two counters, the reader's record (reading
+// calendar, bookmarks, reflections) and the way to the prayer list.
 Page {
     id: page
     objectName: "profilePage"
     background: Rectangle { color: Theme.pageBackground }
+    onVisibleChanged: if (visible) record.refresh()
+
+    RecordPageState {
+        id: record
+        onOpenRequested: (url, inputs) => Navigator.push(Qt.resolvedUrl(url), inputs)
+    }
     header: AppBar {
         title: "我的"
         ToolButton {
@@ -63,15 +70,19 @@ Page {
                                 required property string modelData
                                 Layout.fillWidth: true
                                 spacing: 2
+                                // Filling the column, so the counters spread across the card.
                                 Label {
-                                    Layout.alignment: Qt.AlignHCenter
-                                    text: "0"
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignHCenter
+                                    objectName: modelData === "光照天数" ? "daysCounter" : "postsCounter"
+                                    text: modelData === "光照天数" ? String(record.completedDays) : "0"
                                     font.pixelSize: 24
                                     font.bold: true
                                     color: Theme.primary
                                 }
                                 Label {
-                                    Layout.alignment: Qt.AlignHCenter
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignHCenter
                                     text: modelData
                                     font.family: Theme.fontFamily
                                     font.pixelSize: 12
@@ -96,6 +107,28 @@ Page {
                     trailing: "chevron-right"
                     onClicked: Navigator.push(Qt.resolvedUrl("PrayerPage.qml"))
                 }
+            }
+
+            ReadingCalendar {
+                objectName: "readingCalendar"
+                Layout.fillWidth: true
+                days: record.calendarDays
+                months: record.calendarMonths
+                weeks: record.calendarWeeks
+                currentStreak: record.currentStreak
+                longestStreak: record.longestStreak
+            }
+            BookmarkList {
+                objectName: "bookmarkList"
+                Layout.fillWidth: true
+                bookmarks: record.bookmarks
+                onOpen: (stageId, sectionId) => record.openBookmark(stageId, sectionId)
+                onRemove: (stageId, sectionId) => record.removeBookmark(stageId, sectionId)
+            }
+            ReflectionList {
+                objectName: "reflectionList"
+                Layout.fillWidth: true
+                reflections: record.reflections
             }
         }
     }

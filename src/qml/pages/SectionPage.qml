@@ -309,7 +309,16 @@ Page {
                 progress: pageState.progress
                 onBack: page.close()
             }
+            BookmarkButton {
+                objectName: "bookmarkButton"
+                anchors.right: expandAll.left
+                y: (header.collapsedHeight - height) / 2
+                stageId: page.stageId
+                sectionId: page.sectionId
+                title: page.title
+            }
             ExpandAllButton {
+                id: expandAll
                 objectName: "expandAllButton"
                 anchors.right: header.right
                 anchors.rightMargin: 4
@@ -390,6 +399,15 @@ Page {
                 colorBottom: "#6B5344"
                 title: page.title
                 onBack: page.close()
+            }
+            BookmarkButton {
+                objectName: "bookmarkButton"
+                anchors.right: header.right
+                anchors.rightMargin: 4
+                y: (header.collapsedHeight - height) / 2
+                stageId: page.stageId
+                sectionId: page.sectionId
+                title: page.title
             }
         }
     }

@@ -137,6 +137,12 @@ Page {
                         trailingText: "点击清除"
                         onClicked: settings.clearCache()
                     }
+                    MenuSeparator { Layout.fillWidth: true; padding: 0 }
+                    ExportRecordRow {
+                        objectName: "exportRecordRow"
+                        Layout.fillWidth: true
+                        onDone: message => snackBar.show(message)
+                    }
                 }
             }
 

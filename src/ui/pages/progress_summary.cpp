@@ -1,5 +1,7 @@
 #include "ui/pages/progress_summary.h"
 
+#include "services/reading_calendar.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -41,16 +43,8 @@ int ProgressSummary::streakOf(const QList<qint64> &markTimes, const QDateTime &n
     QSet<QDate> readingDays;
     for (const qint64 ms : markTimes)
         readingDays.insert(QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).date());
-
-    // Step by calendar day, not by 24 hours: days around a clock change are 23 or 25 hours long.
-    const QDate today = now.toLocalTime().date();
-    QDate day = readingDays.contains(today) ? today : today.addDays(-1);
-    int days = 0;
-    while (readingDays.contains(day)) {
-        ++days;
-        day = day.addDays(-1);
-    }
-    return days;
+    // The same rule as the reading calendar's, so the home page and the 我的 tab agree.
+    return ReadingCalendar::currentRun(readingDays, now.toLocalTime().date());
 }
 
 int ProgressSummary::verseRow(const QDateTime &now)

@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+import Solvane
+import Solvane.Ui
+
+// The section header's bookmark: filled while the section is bookmarked; pressing
+// it adds or removes the bookmark.
+ToolButton {
+    id: button
+    property alias stageId: toggle.stageId
+    property alias sectionId: toggle.sectionId
+    property alias title: toggle.title
+    readonly property bool bookmarked: toggle.bookmarked
+
+    BookmarkToggle { id: toggle }
+
+    Accessible.name: toggle.bookmarked ? "移除书签" : "加入书签"
+    ToolTip.visible: hovered
+    ToolTip.text: Accessible.name
+    contentItem: Icon {
+        name: toggle.bookmarked ? "bookmark" : "bookmark-outline"
+        color: Theme.appBarForeground
+        size: 24
+    }
+    onClicked: toggle.toggle()
+}

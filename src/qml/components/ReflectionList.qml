@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Solvane
+
+// "我的心得": the days with a reflection, newest first, each with the verse it was
+// written under and the reader's words.
+ElevatedCard {
+    id: card
+    // {day, reference, text} per day (RecordPageState).
+    property var reflections: []
+
+    padding: 16
+
+    ColumnLayout {
+        width: parent.width
+        spacing: Theme.recordSpacing
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Icon { name: "lead-pencil"; color: Theme.primary; size: Theme.recordIconSize }
+            Label {
+                Layout.fillWidth: true
+                text: "我的心得"
+                color: Theme.textLarge
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.recordHeadingSize
+                font.bold: true
+            }
+        }
+        Label {
+            objectName: "noReflections"
+            visible: card.reflections.length === 0
+            Layout.fillWidth: true
+            text: "暂无心得：在今日亮光页写下的感动会留在这里"
+            color: Theme.textSmall
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.recordTextSize
+            wrapMode: Text.Wrap
+        }
+        Repeater {
+            model: card.reflections
+            ColumnLayout {
+                required property var modelData
+                objectName: "reflectionItem"
+                Layout.fillWidth: true
+                spacing: 4
+                Accessible.role: Accessible.StaticText
+                Accessible.name: modelData.day + " " + modelData.reference + "：" + modelData.text
+                Label {
+                    Layout.fillWidth: true
+                    text: modelData.reference !== "" ? modelData.day + " · " + modelData.reference : modelData.day
+                    color: Theme.textSmall
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.recordCaptionSize
+                    elide: Text.ElideRight
+                }
+                Label {
+                    Layout.fillWidth: true
+                    textFormat: Text.PlainText
+                    text: modelData.text
+                    color: Theme.textLarge
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.recordTextSize
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 8
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,133 @@
+#include "ui/components/record_page_state.h"
+
+#include "platform/platform.h"
+#include "reader/stage_layout.h"
+#include "services/bookmarks.h"
+#include "services/completed_days.h"
+#include "services/content_service.h"
+#include "services/reading_calendar.h"
+#include "services/reflections.h"
+#include "services/section_label.h"
+#include "ui/pages/section_links.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcRecordPage, "solvane.record")
+
+namespace {
+
+QString dayLabel(QDate day)
+{
+    return day.toString(u"yyyy年M月d日"_s);
+}
+
+QVariantList calendarItems(const ReadingCalendar &calendar)
+{
+    QVariantList items;
+    const QDate first = calendar.days.isEmpty() ? QDate() : calendar.days.first().date;
+    for (const CalendarDay &day : calendar.days) {
+        QStringList sections;
+        for (const QString &key : day.sections)
+            sections.append(sectionLabel(key));
+        const int count = int(day.sections.size());
+        items.append(QVariantMap{{u"date"_s, day.date.toString(Qt::ISODate)},
+                                 {u"label"_s, dayLabel(day.date)},
+                                 {u"count"_s, count},
+                                 {u"level"_s, RecordPageState::level(count)},
+                                 {u"column"_s, int(first.daysTo(day.date) / 7)},
+                                 {u"row"_s, day.date.dayOfWeek() - 1},
+                                 {u"sections"_s, sections}});
+    }
+    return items;
+}
+
+QVariantList monthItems(const ReadingCalendar &calendar)
+{
+    QVariantList items;
+    int lastMonth = 0;
+    for (qsizetype i = 0; i < calendar.days.size(); i += 7) {
+        const QDate monday = calendar.days.at(i).date;
+        if (monday.month() == lastMonth)
+            continue;
+        lastMonth = monday.month();
+        items.append(QVariantMap{{u"column"_s, int(i / 7)}, {u"label"_s, u"%1月"_s.arg(monday.month())}});
+    }
+    return items;
+}
+
+} // namespace
+
+RecordPageState::RecordPageState(QObject *parent)
+    : QObject(parent)
+{
+    refresh();
+}
+
+int RecordPageState::level(int count)
+{
+    if (count <= 0)
+        return 0;
+    return count == 1 ? 1 : count <= 3 ? 2 : count <= 6 ? 3 : 4;
+}
+
+void RecordPageState::refresh()
+{
+    Platform &platform = Platform::current();
+    const PreferencesStore &store = platform.preferences();
+    m_completedDays = int(CompletedDays::count(store));
+
+    const QDate today = platform.clock().now().toLocalTime().date();
+    const ReadingCalendar calendar =
+        ReadingCalendar::of(ReadingRecords::decode(store.value(ReadingRecords::kKey)), today, kWeeks);
+    m_calendarDays = calendarItems(calendar);
+    m_calendarMonths = monthItems(calendar);
+    m_currentStreak = calendar.currentStreak;
+    m_longestStreak = calendar.longestStreak;
+
+    m_bookmarks.clear();
+    for (const Bookmark &bookmark : Bookmarks::list(store)) {
+        const QDateTime added = QDateTime::fromMSecsSinceEpoch(bookmark.addedAt, Qt::LocalTime);
+        m_bookmarks.append(QVariantMap{{u"stageId"_s, bookmark.stageId},
+                                       {u"sectionId"_s, bookmark.sectionId},
+                                       {u"title"_s, bookmark.title.isEmpty() ? bookmark.sectionId : bookmark.title},
+                                       {u"place"_s, sectionLabel(bookmark.stageId, bookmark.sectionId)},
+                                       {u"added"_s, dayLabel(added.date())}});
+    }
+
+    m_reflections.clear();
+    for (const Reflection &reflection : Reflections::list(store))
+        m_reflections.append(QVariantMap{{u"day"_s, dayLabel(reflection.day)},
+                                         {u"reference"_s, reflection.reference},
+                                         {u"text"_s, reflection.text}});
+    emit changed();
+}
+
+void RecordPageState::removeBookmark(const QString &stageId, const QString &sectionId)
+{
+    Platform &platform = Platform::current();
+    if (!Bookmarks::remove(platform.preferences(), stageId, sectionId, platform.clock().now().toMSecsSinceEpoch()))
+        qCWarning(lcRecordPage) << "The bookmark could not be removed";
+    refresh();
+}
+
+void RecordPageState::openBookmark(const QString &stageId, const QString &sectionId)
+{
+    openSection(stageId, sectionId);
+}
+
+QCoro::Task<> RecordPageState::openSection(QString stageId, QString sectionId)
+{
+    QPointer self(this);
+    const QJsonObject stageFile = co_await ContentService::loadJsonAsset(reader::stageFilePath(stageId));
+    if (!self)
+        co_return;
+    const std::optional<QVariantMap> inputs = SectionLinks::inputsFor(stageFile, stageId, sectionId);
+    if (!inputs) {
+        qCInfo(lcRecordPage).noquote() << "A bookmarked section is no longer in the handbook:" << stageId << sectionId;
+        co_return;
+    }
+    emit openRequested(u"SectionPage.qml"_s, *inputs);
+}

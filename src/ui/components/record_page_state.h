@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+// The reader's own record on the 我的 tab: the completed devotional days, the
+// reading calendar with its streaks, the bookmarks and the reflections.
+class RecordPageState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int completedDays READ completedDays NOTIFY changed)
+    // {date, label, count, level (0 to 4), column, row, sections (readable names)} per day.
+    Q_PROPERTY(QVariantList calendarDays READ calendarDays NOTIFY changed)
+    Q_PROPERTY(int calendarWeeks READ calendarWeeks CONSTANT)
+    // {column, label} for each column whose week starts a month ("3月").
+    Q_PROPERTY(QVariantList calendarMonths READ calendarMonths NOTIFY changed)
+    Q_PROPERTY(int currentStreak READ currentStreak NOTIFY changed)
+    Q_PROPERTY(int longestStreak READ longestStreak NOTIFY changed)
+    // {stageId, sectionId, title, place, added}, newest first.
+    Q_PROPERTY(QVariantList bookmarks READ bookmarks NOTIFY changed)
+    // {day, reference, text}, newest first.
+    Q_PROPERTY(QVariantList reflections READ reflections NOTIFY changed)
+
+public:
+    static constexpr int kWeeks = 12;
+
+    explicit RecordPageState(QObject *parent = nullptr);
+
+    int completedDays() const { return m_completedDays; }
+    QVariantList calendarDays() const { return m_calendarDays; }
+    QVariantList calendarMonths() const { return m_calendarMonths; }
+    int calendarWeeks() const { return kWeeks; }
+    int currentStreak() const { return m_currentStreak; }
+    int longestStreak() const { return m_longestStreak; }
+    QVariantList bookmarks() const { return m_bookmarks; }
+    QVariantList reflections() const { return m_reflections; }
+
+    // Reads everything again (the tab shown again, back from a section).
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void removeBookmark(const QString &stageId, const QString &sectionId);
+    // openRequested follows, unless the section is no longer in the handbook.
+    Q_INVOKABLE void openBookmark(const QString &stageId, const QString &sectionId);
+
+    // The shade of a day with `count` sections read: 0 none, up to 4.
+    static int level(int count);
+
+signals:
+    void changed();
+    void openRequested(const QString &page, const QVariantMap &inputs);
+
+private:
+    QCoro::Task<> openSection(QString stageId, QString sectionId);
+
+    int m_completedDays = 0;
+    QVariantList m_calendarDays;
+    QVariantList m_calendarMonths;
+    int m_currentStreak = 0;
+    int m_longestStreak = 0;
+    QVariantList m_bookmarks;
+    QVariantList m_reflections;
+};
