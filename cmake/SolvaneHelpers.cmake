@@ -1,6 +1,14 @@
-# Warnings shared by every target of the project.
-function(solvane_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+# The project's build rules, set once at the top for every target below it (the
+# server, the tools and the tests included): its warnings, and the sanitizers when
+# SOLVANE_SANITIZE is on.
+function(solvane_build_rules)
+    add_compile_options(-Wall -Wextra -Wpedantic)
+    if(SOLVANE_SANITIZE)
+        # Stop at the first undefined behaviour, so a test fails on it instead of logging on.
+        set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+        add_compile_options(${sanitizers})
+        add_link_options(${sanitizers})
+    endif()
 endfunction()
 
 # solvane_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [TIMEOUT s] [LABELS l])
@@ -10,7 +18,6 @@ function(solvane_add_test name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-    solvane_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)

@@ -49,11 +49,6 @@ const QString kDeviceLogin = QStringLiteral("/api/v1/auth/device-login");
 const QString kDevLogin = QStringLiteral("/api/v1/auth/dev-login");
 const QString kReadReport = QStringLiteral("/api/v1/content/read");
 
-QJsonObject bodyOf(const TestServer::Request &request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
 TestServer::Reply tokenReply(const QByteArray &token)
 {
     return TestServer::json(R"({"token":")" + token + R"(","expires_in":3600})");

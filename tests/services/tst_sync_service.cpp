@@ -54,11 +54,6 @@ const QString kMerge = QStringLiteral("/api/v1/sync/merge");
 const QString kPush = QStringLiteral("/api/v1/sync/push");
 const QString kPull = QStringLiteral("/api/v1/sync/pull");
 
-QJsonObject bodyOf(const TestServer::Request &request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
 TestServer::Reply syncReply(const QByteArray &entries, const QByteArray &serverTime = R"("2026-03-04 10:05:00")")
 {
     return TestServer::json(R"({"entries":)" + entries + R"(,"server_time":)" + serverTime + "}");

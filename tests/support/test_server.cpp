@@ -1,5 +1,6 @@
 #include "test_server.h"
 
+#include <QJsonDocument>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -224,10 +225,12 @@ void TestServer::onReadable(QTcpSocket *socket)
 void TestServer::answer(QTcpSocket *socket, const Request &request)
 {
     Reply reply;
-    if (const auto handler = m_routes.constFind(request.path); handler != m_routes.constEnd())
+    if (const auto handler = m_routes.constFind(request.path); handler != m_routes.constEnd()) {
         reply = (*handler)(request);
-    else
-        reply = Reply{404, {}, "not found"};
+    } else {
+        reply.status = 404;
+        reply.body = "not found";
+    }
 
     if (reply.delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
@@ -287,4 +290,9 @@ void TestServer::send(QTcpSocket *socket, const Reply &reply)
         return;
     }
     socket->write(head + reply.body);
+}
+
+QJsonObject bodyOf(const TestServer::Request &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -84,3 +85,6 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<Request> m_requests;
 };
+
+// A request's body read as a JSON object (empty when it is not one).
+QJsonObject bodyOf(const TestServer::Request &request);

@@ -74,10 +74,7 @@ using PageFixture::topPage;
 // The page on top once the stack has finished moving, so that clicks land where they aim.
 QQuickItem *settledTopPage(QQuickWindow *window)
 {
-    QObject *navigation = window->findChild<QObject *>("navigation");
-    if (!QTest::qWaitFor([navigation] { return !navigation->property("busy").toBool(); }))
-        return nullptr;
-    return topPage(window);
+    return PageFixture::settled(window) ? topPage(window) : nullptr;
 }
 
 QVariant propertyOf(QQuickItem *page, const QString &name, const char *property)

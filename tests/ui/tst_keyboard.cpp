@@ -58,7 +58,6 @@ private slots:
 private:
     QQuickWindow *load(QQmlApplicationEngine &engine, const QString &page, const QVariantMap &properties = {});
     void offerUpdate(bool forced);
-    void shoot(QQuickWindow *window, const QString &name);
 
     std::unique_ptr<TestPlatform> m_platform;
     std::unique_ptr<TestServer> m_server;
@@ -95,6 +94,42 @@ QVariantMap devotionalEntry()
     return {{"isSunday", false}, {"title", "世上的光"}, {"sourceLabel", "第2程 · 2.1"},
             {"reference", "约翰福音 8:12"}, {"verse", "我是世界的光。"},
             {"explanation", "跟从祂的，就不在黑暗里走，必要得着生命的光。"}};
+}
+
+// The controls a screen reader meets in the window, and those of them without a name.
+// Items scrolled out of the view count: a screen reader reaches them too.
+struct Controls
+{
+    int count = 0;
+    QStringList unnamed;
+};
+
+Controls controlsOf(QQuickWindow *window)
+{
+    Controls controls;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible())
+            return;
+        // A card that opens nothing is a button underneath but takes no focus and no press.
+        const bool button = item->inherits("QQuickAbstractButton")
+                            && item->property("focusPolicy").toInt() != Qt::NoFocus;
+        const bool field = item->inherits("QQuickTextInput")
+                           || (item->inherits("QQuickTextEdit") && !item->property("readOnly").toBool());
+        if (button || field || item->activeFocusOnTab()) {
+            ++controls.count;
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
+            QString name = node ? node->text(QAccessible::Name) : QString();
+            // Qt names a button after its text once a screen reader listens.
+            if (name.isEmpty() && button)
+                name = item->property("text").toString();
+            if (name.trimmed().isEmpty())
+                controls.unnamed.append(QStringLiteral("%1 %2").arg(item->metaObject()->className(), item->objectName()));
+        }
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(window->contentItem());
+    return controls;
 }
 
 // The sample's first stage with its index entry, as the home page opens it.
@@ -144,17 +179,6 @@ void TestKeyboard::offerUpdate(bool forced)
     TestServer::Reply stalled;
     stalled.neverAnswer = true;
     m_server->route("/dl/solvane-2.zip", stalled);
-}
-
-// With SOLVANE_SHOT_DIR set (and a real display, e.g. xvfb with the xcb platform),
-// saves what the window shows.
-void TestKeyboard::shoot(QQuickWindow *window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("SOLVANE_SHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(600);
-    QVERIFY(window->grabWindow().save(dir + "/" + name + ".png"));
 }
 
 void TestKeyboard::backKeys_data()
@@ -399,7 +423,7 @@ void TestKeyboard::tabReachesAndKeysPress()
     // In sight, scrolled there if need be.
     const QRectF area = ring->parentItem()->mapRectToScene(ring->parentItem()->boundingRect());
     QVERIFY2(area.top() >= 0 && area.bottom() <= window->height(), qPrintable(QString::number(area.top())));
-    shoot(window, "focus-" + control);
+    PageFixture::shoot(window, "focus-" + control);
     if (!previous.isEmpty()) {
         QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focusName(window), previous);
@@ -439,35 +463,11 @@ void TestKeyboard::everyControlIsNamed()
     QQmlApplicationEngine engine;
     QQuickWindow *window = load(engine, page, properties);
     QVERIFY(window);
-    QTest::qWait(300);   // the page's content has loaded
 
-    QStringList unnamed;
-    int count = 0;
-    // Items scrolled out of the view count: a screen reader reaches them too.
-    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-        if (!item->isVisible())
-            return;
-        // A card that opens nothing is a button underneath but takes no focus and no press.
-        const bool button = item->inherits("QQuickAbstractButton")
-                            && item->property("focusPolicy").toInt() != Qt::NoFocus;
-        const bool field = item->inherits("QQuickTextInput")
-                           || (item->inherits("QQuickTextEdit") && !item->property("readOnly").toBool());
-        if (button || field || item->activeFocusOnTab()) {
-            ++count;
-            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
-            QString name = node ? node->text(QAccessible::Name) : QString();
-            // Qt names a button after its text once a screen reader listens.
-            if (name.isEmpty() && button)
-                name = item->property("text").toString();
-            if (name.trimmed().isEmpty())
-                unnamed.append(QStringLiteral("%1 %2").arg(item->metaObject()->className(), item->objectName()));
-        }
-        for (QQuickItem *child : item->childItems())
-            walk(child);
-    };
-    walk(window->contentItem());
-    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
-    QVERIFY2(count >= atLeast, qPrintable(QString::number(count)));
+    // The page's content arrives after the page: ask until its controls are there.
+    Controls controls;
+    QTRY_VERIFY2((controls = controlsOf(window)).count >= atLeast, qPrintable(QString::number(controls.count)));
+    QVERIFY2(controls.unnamed.isEmpty(), qPrintable(controls.unnamed.join(", ")));
 }
 
 void TestKeyboard::scrollTarget_data()

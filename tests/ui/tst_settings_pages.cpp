@@ -1,4 +1,5 @@
 #include "app/bootstrap.h"
+#include "page_fixture.h"
 #include "services/access_service.h"
 #include "test_platform.h"
 #include "test_server.h"
@@ -14,6 +15,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+
+using PageFixture::findItem;
 
 class TestSettingsPages : public QObject
 {
@@ -44,23 +47,9 @@ private slots:
     void addressDialogCancelStoresNothing();
     void deletionResultDialogStaysUntilOk();
     void unansweringKeyringPausesSync();
-
-private:
-    QQuickWindow *open(QQmlApplicationEngine &engine, const QString &page);
 };
 
 namespace {
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QStringList prayerTitles(const PrayerListModel &model)
 {
@@ -328,21 +317,11 @@ void TestSettingsPages::privacySectionsAreTrimmed()
     }
 }
 
-QQuickWindow *TestSettingsPages::open(QQmlApplicationEngine &engine, const QString &page)
-{
-    engine.setInitialProperties({{"startPage", page}});
-    engine.load(Bootstrap::mainViewUrl());
-    if (engine.rootObjects().isEmpty())
-        return nullptr;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
-}
-
 void TestSettingsPages::addressDialogCancelStoresNothing()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    QQuickWindow *window = open(engine, "SettingsPage");
+    QQuickWindow *window = PageFixture::load(engine, "SettingsPage");
     QVERIFY(window);
     QQuickItem *row = findItem(window->contentItem(), "serverAddressRow");
     QVERIFY(row);
@@ -360,7 +339,7 @@ void TestSettingsPages::deletionResultDialogStaysUntilOk()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    QQuickWindow *window = open(engine, "AccountDeletePage");
+    QQuickWindow *window = PageFixture::load(engine, "AccountDeletePage");
     QVERIFY(window);
     auto *state = window->findChild<AccountDeletePageState *>();
     QVERIFY(state);
@@ -385,7 +364,7 @@ void TestSettingsPages::unansweringKeyringPausesSync()
     QVERIFY(platform.secrets().values.isEmpty());
     {
         QQmlApplicationEngine engine;
-        QQuickWindow *window = open(engine, "SettingsPage");
+        QQuickWindow *window = PageFixture::load(engine, "SettingsPage");
         QVERIFY(window);
         QQuickItem *note = findItem(window->contentItem(), "syncPausedNote");
         QVERIFY(note);

@@ -1,4 +1,5 @@
 #include "app/bootstrap.h"
+#include "page_fixture.h"
 #include "test_platform.h"
 #include "ui/solvane_app.h"
 
@@ -10,6 +11,8 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
+using PageFixture::findItem;
+using PageFixture::load;
 
 class TestShell : public QObject
 {
@@ -31,7 +34,6 @@ private slots:
     void controlsInsideATabOpenTheirPage();
 
 private:
-    QQuickWindow *load(QQmlApplicationEngine &engine, const QString &startPage);
     QQuickItem *tabPage(QQuickWindow *window);
     void clickTab(QQuickWindow *window, int index);
 };
@@ -104,46 +106,15 @@ void TestShell::failedWriteKeepsTheMode()
     QCOMPARE(changed.size(), 0);
 }
 
-QQuickWindow *TestShell::load(QQmlApplicationEngine &engine, const QString &startPage)
-{
-    engine.setInitialProperties({{"startPage", startPage}});
-    engine.load(Bootstrap::mainViewUrl());
-    if (engine.rootObjects().isEmpty())
-        return nullptr;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    if (window && !QTest::qWaitForWindowExposed(window))
-        return nullptr;
-    return window;
-}
-
 QQuickItem *TestShell::tabPage(QQuickWindow *window)
 {
     auto *loader = window->findChild<QQuickItem *>("tabPage");
     return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
 }
 
-namespace {
-
-// Items made by a Repeater have no object parent; walk the visual tree instead.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void TestShell::clickTab(QQuickWindow *window, int index)
 {
-    auto *tab = findItem(window->contentItem(), QStringLiteral("tab%1").arg(index));
-    QVERIFY(tab);
-    const QPointF centre = tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    PageFixture::click(window, PageFixture::find(window, QStringLiteral("tab%1").arg(index)));
 }
 
 void TestShell::gateEntersOnceAndForGood()

@@ -70,10 +70,7 @@ void TestSyncRow::theRowIsOnTheSettingsPage()
 {
     TestPlatform platform;
     QQmlApplicationEngine engine;
-    engine.setInitialProperties({{"startPage", "SettingsPage"}});
-    engine.load(Bootstrap::mainViewUrl());
-    QVERIFY(!engine.rootObjects().isEmpty());
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    QQuickWindow *window = PageFixture::load(engine, "SettingsPage");
     QVERIFY(window);
     QQuickItem *row = nullptr;
     QTRY_VERIFY((row = PageFixture::findItem(window->contentItem(), "syncRow")));

@@ -47,7 +47,6 @@ private:
     QQuickItem *item(QQuickWindow *window, const QString &name);
     void click(QQuickWindow *window, const QString &name);
     void offerUpdate(bool forced, const QByteArray &sha256);
-    void shoot(QQuickWindow *window, const QString &name);
 
     std::unique_ptr<TestPlatform> m_platform;
     std::unique_ptr<TestServer> m_server;
@@ -60,18 +59,6 @@ const QByteArray kArchive(100000, 'z');
 QByteArray digest(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-// Items inside popups have no object parent that leads to them; walk the visual tree.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 // Announces a body, sends the first part of it and then holds the connection open
@@ -244,15 +231,14 @@ QObject *TestUpdateDialogs::dialog(QQuickWindow *window, const QString &name)
 
 QQuickItem *TestUpdateDialogs::item(QQuickWindow *window, const QString &name)
 {
-    return findItem(window->contentItem(), name);
+    return PageFixture::find(window, name);
 }
 
 void TestUpdateDialogs::click(QQuickWindow *window, const QString &name)
 {
     QQuickItem *target = item(window, name);
     QVERIFY2(target && target->isVisible(), qPrintable(name));
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    PageFixture::click(window, target);
 }
 
 void TestUpdateDialogs::offerUpdate(bool forced, const QByteArray &sha256)
@@ -263,17 +249,6 @@ void TestUpdateDialogs::offerUpdate(bool forced, const QByteArray &sha256)
         + R"(,"latest":{"version_name":"1.9.0","version_code":19,"download_url":"dl/solvane-2.zip",)"
         + R"("release_notes":"· 阅读记录同步更稳定\n· 修正了第 12 程的两处错字\n· 夜间模式下的对比度更清楚","sha256":")"
         + sha256 + R"("}})"));
-}
-
-// With SOLVANE_SHOT_DIR set (and a real display, e.g. xvfb with the xcb platform),
-// saves what the window shows, so that the dialogs can be looked at.
-void TestUpdateDialogs::shoot(QQuickWindow *window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("SOLVANE_SHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(600);   // let the dialog's entrance settle
-    QVERIFY(window->grabWindow().save(dir + "/" + name + ".png"));
 }
 
 void TestUpdateDialogs::lateCheckResultIsDropped()
@@ -309,7 +284,7 @@ void TestUpdateDialogs::ordinaryOfferCanBeDeclined()
     QCOMPARE(item(window, "updateTitle")->property("text").toString(), QString("发现新版本 v1.9.0"));
     QVERIFY(item(window, "laterButton")->isVisible());
     if (how == "later")
-        shoot(window, "update-dialog");
+        PageFixture::shoot(window, "update-dialog");
 
     if (how == "later")
         click(window, "laterButton");
@@ -332,7 +307,7 @@ void TestUpdateDialogs::forcedOfferCannotBeDismissed()
     QTRY_VERIFY((update = dialog(window, "updateDialog")) && update->property("opened").toBool());
     QCOMPARE(item(window, "updateTitle")->property("text").toString(), QString("必须更新到 v1.9.0"));
     QVERIFY(!item(window, "laterButton")->isVisible());
-    shoot(window, "update-dialog-forced");
+    PageFixture::shoot(window, "update-dialog-forced");
 
     QTest::keyClick(window, Qt::Key_Escape);
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
@@ -375,7 +350,7 @@ void TestUpdateDialogs::installRunsInTheProgressDialog()
 
     if (!installs) {
         QTRY_COMPARE(item(window, "updateStatus")->property("text").toString(), QString("下载中 37%"));
-        shoot(window, "update-progress-running");
+        PageFixture::shoot(window, "update-progress-running");
         // Running: a tap outside does not close it; its one button cancels.
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::qWait(200);
@@ -405,7 +380,7 @@ void TestUpdateDialogs::installRunsInTheProgressDialog()
     QCOMPARE(item(window, "updateProgressBar")->property("value").toDouble(), installs ? 1.0 : 0.37);
     QCOMPARE(item(window, "resultMark")->property("name").toString(),
              installs ? QString("check-circle") : QString("alert-circle"));
-    shoot(window, installs ? "update-progress-done" : "update-progress-failed");
+    PageFixture::shoot(window, installs ? "update-progress-done" : "update-progress-failed");
 
     if (installs) {
         QCOMPARE(m_platform->launcher().started.size(), 1);

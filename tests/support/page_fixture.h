@@ -128,4 +128,15 @@ inline QString text(QQuickWindow *window, const QString &name)
     return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
 }
 
+// With SOLVANE_SHOT_DIR set (and a real display, e.g. xvfb with the xcb platform),
+// saves what the window shows there as NAME.png, so that it can be looked at.
+inline void shoot(QQuickWindow *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("SOLVANE_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(600); // entrances and transitions end: no state to ask, only pixels
+    QVERIFY(window->grabWindow().save(QStringLiteral("%1/%2.png").arg(dir, name)));
+}
+
 } // namespace PageFixture

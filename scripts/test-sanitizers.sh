@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the C++ tests in Debug with AddressSanitizer and UndefinedBehaviorSanitizer in
+# ./build-sanitize and runs them headless. The end-to-end walks and the release archive
+# tests stay with scripts/test.sh: they drive the whole program from outside and would
+# only repeat it, much slower.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+# Any finding fails the program that made it, the icon drawn during the build included.
+# Leaks inside the system libraries the tests load are listed, with why, in lsan.supp.
+export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOLVANE_SANITIZE=ON >/dev/null
+cmake --build build-sanitize -j"$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+
+pg_env=$(server/tests/start-postgres.sh)
+eval "$pg_env"
+trap 'server/tests/stop-postgres.sh "$SOLVANE_TEST_PG_DIR"' EXIT
+
+ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" -E '^(e2e_|release_archive|tst_release_update$)' "$@"
