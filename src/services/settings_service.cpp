@@ -41,8 +41,11 @@ QCoro::Task<std::optional<bool>> SettingsService::darkMode()
 
 QCoro::Task<bool> SettingsService::setDarkMode(bool dark)
 {
-    co_return co_await Platform::current().secureStore().write(
-        SecretKeys::darkMode, dark ? QStringLiteral("true") : QStringLiteral("false"));
+    // Named locals, not temporaries in the awaited call: GCC 12 mishandles those across a suspension.
+    const QString key = SecretKeys::darkMode;
+    const QString value = dark ? QStringLiteral("true") : QStringLiteral("false");
+    const bool written = co_await Platform::current().secureStore().write(key, value);
+    co_return written;
 }
 
 std::optional<double> SettingsService::textScale()

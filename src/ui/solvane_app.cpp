@@ -36,9 +36,16 @@ QCoro::Task<bool> SolvaneApp::setDarkMode(bool dark)
 {
     if (!co_await SettingsService::setDarkMode(dark))
         co_return false;
+    showDarkMode(dark);
+    co_return true;
+}
+
+void SolvaneApp::showDarkMode(bool dark)
+{
+    if (dark == m_darkMode)
+        return;
     m_darkMode = dark;
     emit darkModeChanged();
-    co_return true;
 }
 
 QCoro::QmlTask SolvaneApp::toggleDarkMode(bool dark)

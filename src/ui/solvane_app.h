@@ -31,6 +31,8 @@ public:
 
     // Stores the choice (one write) first; the theme switches only when the write succeeded.
     QCoro::Task<bool> setDarkMode(bool dark);
+    // Switches the theme without storing the choice (its caller has stored it).
+    void showDarkMode(bool dark);
     Q_INVOKABLE QCoro::QmlTask toggleDarkMode(bool dark);
 
 signals:

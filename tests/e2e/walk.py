@@ -258,7 +258,7 @@ def step_settings(home, origin):
         app.click_on("检查更新", BUTTON)
         app.wait_for(contains="当前已是最新版本", timeout=15)
 
-        app.click_on("隐私政策", BUTTON)
+        app.click(app.scroll_to_end_for("隐私政策", BUTTON))
         app.wait_for("隐私政策", timeout=10)
         back(app)
         # The rows below lie past the window's bottom on a short window.

@@ -124,8 +124,8 @@ void TestContentTool::parsePrintsTheCards()
     QCOMPARE(first.exitCode, 0);
     const QByteArray expected = utf8(
         u"{\n  \"body\": \"1.1里 · 题\",\n  \"sections\": [\n"
-        u"    {\n      \"icon\": \"🔦\",\n      \"title\": \"核心视角\",\n      \"content\": \"\\\"观\\\"\",\n      \"color\": \"#FFD4A574\"\n    },\n"
-        u"    {\n      \"icon\": \"🌊\",\n      \"title\": \"井边叩问\",\n      \"content\": \"\\u0001问\",\n      \"color\": \"#FF9A7DC8\"\n    }\n"
+        u"    {\n      \"icon\": \"🔦\",\n      \"title\": \"核心视角\",\n      \"content\": \"\\\"观\\\"\"\n    },\n"
+        u"    {\n      \"icon\": \"🌊\",\n      \"title\": \"井边叩问\",\n      \"content\": \"\\u0001问\"\n    }\n"
         u"  ]\n}\n"_qs);
     QCOMPARE(first.out, expected);
     QCOMPARE(runTool({u"parse"_qs, m_dir + u"/s.txt"}).out, first.out); // byte-identical

@@ -11,6 +11,8 @@ ToolButton {
     property alias sectionId: toggle.sectionId
     property alias title: toggle.title
     readonly property bool bookmarked: toggle.bookmarked
+    // The header's own foreground, so the icon reads on its gradient.
+    property color foreground: Theme.appBarForeground
 
     BookmarkToggle { id: toggle }
 
@@ -19,8 +21,8 @@ ToolButton {
     ToolTip.text: Accessible.name
     contentItem: Icon {
         name: toggle.bookmarked ? "bookmark" : "bookmark-outline"
-        color: Theme.appBarForeground
-        size: 24
+        color: button.foreground
+        size: Theme.iconMedium
     }
     onClicked: toggle.toggle()
 }

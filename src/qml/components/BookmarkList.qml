@@ -23,12 +23,11 @@ ElevatedCard {
             Layout.margins: 16
             Layout.bottomMargin: 4
             spacing: 8
-            Icon { name: "bookmark"; color: Theme.primary; size: Theme.recordIconSize }
+            Icon { name: "bookmark"; color: Theme.primaryIcon; size: Theme.recordIconSize }
             Label {
                 Layout.fillWidth: true
                 text: "我的书签"
                 color: Theme.textLarge
-                font.family: Theme.fontFamily
                 font.pixelSize: Theme.recordHeadingSize
                 font.bold: true
             }
@@ -41,7 +40,6 @@ ElevatedCard {
             Layout.topMargin: 4
             text: "暂无书签：在里路页的顶栏点书签图标即可收藏"
             color: Theme.textSmall
-            font.family: Theme.fontFamily
             font.pixelSize: Theme.recordTextSize
             wrapMode: Text.Wrap
         }

@@ -31,12 +31,11 @@ ElevatedCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Icon { name: "calendar-check"; color: Theme.primary; size: Theme.recordIconSize }
+            Icon { name: "calendar-check"; color: Theme.primaryIcon; size: Theme.recordIconSize }
             Label {
                 Layout.fillWidth: true
                 text: "阅读日历"
                 color: Theme.textLarge
-                font.family: Theme.fontFamily
                 font.pixelSize: Theme.recordHeadingSize
                 font.bold: true
             }
@@ -58,8 +57,7 @@ ElevatedCard {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
                         text: modelData.value + " 天"
-                        color: Theme.primary
-                        font.family: Theme.fontFamily
+                        color: Theme.primaryText
                         font.pixelSize: Theme.recordFigureSize
                         font.bold: true
                         Accessible.name: modelData.label + " " + text
@@ -69,7 +67,6 @@ ElevatedCard {
                         horizontalAlignment: Text.AlignHCenter
                         text: modelData.label
                         color: Theme.textSmall
-                        font.family: Theme.fontFamily
                         font.pixelSize: Theme.recordCaptionSize
                     }
                 }
@@ -112,7 +109,6 @@ ElevatedCard {
                         x: modelData.column * gridArea.step
                         text: modelData.label
                         color: Theme.textSmall
-                        font.family: Theme.fontFamily
                         font.pixelSize: Theme.recordCaptionSize
                     }
                 }
@@ -129,7 +125,6 @@ ElevatedCard {
                         verticalAlignment: Text.AlignVCenter
                         text: modelData
                         color: Theme.textSmall
-                        font.family: Theme.fontFamily
                         font.pixelSize: Theme.recordCaptionSize
                     }
                 }
@@ -170,7 +165,6 @@ ElevatedCard {
             Layout.fillWidth: true
             text: card.chosenText
             color: Theme.textSmall
-            font.family: Theme.fontFamily
             font.pixelSize: Theme.recordCaptionSize
             wrapMode: Text.Wrap
         }

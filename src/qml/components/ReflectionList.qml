@@ -19,12 +19,11 @@ ElevatedCard {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Icon { name: "lead-pencil"; color: Theme.primary; size: Theme.recordIconSize }
+            Icon { name: "lead-pencil"; color: Theme.primaryIcon; size: Theme.recordIconSize }
             Label {
                 Layout.fillWidth: true
                 text: "我的心得"
                 color: Theme.textLarge
-                font.family: Theme.fontFamily
                 font.pixelSize: Theme.recordHeadingSize
                 font.bold: true
             }
@@ -35,7 +34,6 @@ ElevatedCard {
             Layout.fillWidth: true
             text: "暂无心得：在今日亮光页写下的感动会留在这里"
             color: Theme.textSmall
-            font.family: Theme.fontFamily
             font.pixelSize: Theme.recordTextSize
             wrapMode: Text.Wrap
         }
@@ -52,7 +50,6 @@ ElevatedCard {
                     Layout.fillWidth: true
                     text: modelData.reference !== "" ? modelData.day + " · " + modelData.reference : modelData.day
                     color: Theme.textSmall
-                    font.family: Theme.fontFamily
                     font.pixelSize: Theme.recordCaptionSize
                     elide: Text.ElideRight
                 }
@@ -61,7 +58,6 @@ ElevatedCard {
                     textFormat: Text.PlainText
                     text: modelData.text
                     color: Theme.textLarge
-                    font.family: Theme.fontFamily
                     font.pixelSize: Theme.recordTextSize
                     wrapMode: Text.Wrap
                     maximumLineCount: 8

@@ -310,6 +310,7 @@ Page {
                 objectName: "bookmarkButton"
                 anchors.right: expandAll.left
                 y: (header.collapsedHeight - height) / 2
+                foreground: header.foreground
                 stageId: page.stageId
                 sectionId: page.sectionId
                 title: page.title
@@ -403,6 +404,7 @@ Page {
                 anchors.right: header.right
                 anchors.rightMargin: 4
                 y: (header.collapsedHeight - height) / 2
+                foreground: header.foreground
                 stageId: page.stageId
                 sectionId: page.sectionId
                 title: page.title

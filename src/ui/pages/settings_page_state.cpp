@@ -76,9 +76,10 @@ void SettingsPageState::toggleDarkMode(bool dark)
 QCoro::Task<> SettingsPageState::applyDarkMode(bool dark)
 {
     QPointer self(this);
-    // The app stores the choice as it switches the theme; without one (a test) the page stores it.
-    SolvaneApp *app = SolvaneApp::instance();
-    const bool written = app ? co_await app->setDarkMode(dark) : co_await SettingsService::setDarkMode(dark);
+    // Stored once, here; the app then only switches the theme.
+    const bool written = co_await SettingsService::setDarkMode(dark);
+    if (SolvaneApp *app = SolvaneApp::instance(); app && written)
+        app->showDarkMode(dark);
     if (self && written) {
         m_darkMode = dark;
         emit darkModeChanged();
