@@ -54,6 +54,27 @@ int statusWithin(int fd, std::chrono::milliseconds wait)
     return count > 12 ? std::atoi(reply + 9) : 0;
 }
 
+// Whether the server answers 503 on one of the connections within the wait.
+bool oneIsRefused(const std::vector<int> &fds, std::chrono::milliseconds wait)
+{
+    std::vector<pollfd> entries;
+    for (int fd : fds)
+        entries.push_back({fd, POLLIN, 0});
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || ::poll(entries.data(), entries.size(), int(left.count())) <= 0)
+            return false;
+        for (pollfd &entry : entries) {
+            if (entry.fd < 0 || !(entry.revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            if (statusWithin(entry.fd, std::chrono::milliseconds(0)) == 503)
+                return true;
+            entry.fd = -1; // answered or closed otherwise: poll skips it from now on
+        }
+    }
+}
+
 // Many clients that send a request a byte at a time and never finish it: some in the
 // header, some in the body. A connection the server closes is opened again at once.
 class SlowClients
@@ -250,12 +271,12 @@ private slots:
         std::vector<int> held;
         for (int i = 0; i < 4; ++i)
             held.push_back(connectFrom("127.0.3.1", server.port()));
-        const int fifth = connectFrom("127.0.3.1", server.port());
-        QCOMPARE(statusWithin(fifth, 5s), 503);
+        // Which of the five is refused depends on the order the server's workers take them up.
+        held.push_back(connectFrom("127.0.3.1", server.port()));
+        QVERIFY(oneIsRefused(held, 5s));
         QCOMPARE(server.get("/healthz").status, 200); // another address is still served
         for (int fd : held)
             ::close(fd);
-        ::close(fifth);
     }
 
     void oversizedRequestsAreRefusedAtTheLimit_data()
