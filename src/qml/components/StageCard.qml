@@ -32,6 +32,7 @@ GradientCard {
         spacing: 2
 
         Row {
+            id: heading
             Layout.alignment: Qt.AlignHCenter
             spacing: 6
             Label {
@@ -60,6 +61,7 @@ GradientCard {
             }
         }
         Label {
+            id: subtitleLine
             Layout.fillWidth: true
             visible: tile.subtitle !== ""
             text: tile.subtitle
@@ -71,14 +73,21 @@ GradientCard {
             elide: Text.ElideRight
         }
         Label {
+            id: metaLine
             Layout.fillWidth: true
             text: tile.meta
             color: tile.ink
             font.pixelSize: Theme.fontCaption
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            maximumLineCount: 2
+            // Two lines where the tile has room for them, else one: a line cut through
+            // at the tile's edge reads worse than one ending in "…".
+            readonly property real room: tile.availableHeight - heading.height
+                                         - (subtitleLine.visible ? subtitleLine.height + parent.spacing : 0)
+                                         - parent.spacing
+            maximumLineCount: Math.max(1, Math.min(2, Math.floor(room / metaMetrics.height)))
             elide: Text.ElideRight
+            FontMetrics { id: metaMetrics; font: metaLine.font }
         }
     }
 }
