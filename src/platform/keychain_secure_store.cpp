@@ -57,7 +57,8 @@ QCoro::Task<SecretLookup> KeychainSecureStore::adoptFromFallback(QString key)
     auto *job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(kept.value);
-    if (co_await run(job, kDefaultLimit) == Outcome::Done) {
+    const Outcome moved = co_await run(job, kDefaultLimit);
+    if (moved == Outcome::Done) {
         qCInfo(lcSecureStore).noquote() << "Moved" << key << "from the owner-only file into the keychain";
         forgetInFallback(key);
     }

@@ -56,7 +56,8 @@ QCoro::Task<QString> AccessService::getDeviceId()
         co_return stored.value;
 
     const QString created = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (!co_await Platform::current().secureStore().write(SecretKeys::deviceId, created)) {
+    const bool written = co_await Platform::current().secureStore().write(SecretKeys::deviceId, created);
+    if (!written) {
         qCWarning(lcAccess) << "The device identity could not be stored";
         co_return QString();
     }
@@ -75,7 +76,8 @@ QCoro::Task<std::optional<QString>> AccessService::ensureToken(QString base, boo
     if (!cached.isEmpty() && !force)
         co_return cached;
     if (!base.isEmpty()) {
-        if (std::optional<QString> fresh = co_await logIn(base))
+        std::optional<QString> fresh = co_await logIn(base);
+        if (fresh)
             co_return fresh;
     }
     if (!cached.isEmpty())
@@ -104,7 +106,8 @@ QCoro::Task<std::optional<QString>> AccessService::logIn(QString base)
             qCDebug(lcAccess).noquote() << "Device login at" << path << "gave no usable token";
             co_return std::nullopt;
         }
-        if (!co_await Platform::current().secureStore().write(SecretKeys::authToken, token.toString())) {
+        const bool written = co_await Platform::current().secureStore().write(SecretKeys::authToken, token.toString());
+        if (!written) {
             qCWarning(lcAccess) << "The login token could not be stored";
             co_return std::nullopt;
         }

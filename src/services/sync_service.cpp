@@ -118,8 +118,9 @@ QCoro::Task<SyncOutcome> SyncService::fullMerge()
         co_return SyncOutcome{};
     m_loggedInAgain = false;
     const QList<QJsonArray> batches = inBatches(collectEntries(), kMaxEntriesPerRequest);
-    if (const auto error = co_await pushAllButLast(batches))
-        co_return SyncOutcome{QStringLiteral("merge: ") + *error, std::nullopt};
+    const auto pushFailure = co_await pushAllButLast(batches);
+    if (pushFailure)
+        co_return SyncOutcome{QStringLiteral("merge: ") + *pushFailure, std::nullopt};
     const HttpResponse response = co_await send(QUrl(m_baseUrl + kMergePath), entriesBody(batches.last()));
     if (!response.error.isEmpty())
         co_return SyncOutcome{QStringLiteral("merge: ") + describe(response), std::nullopt};
@@ -144,8 +145,9 @@ QCoro::Task<SyncOutcome> SyncService::sync()
     if (!entries.isEmpty()) {
         QList<QJsonArray> batches = inBatches(entries, kMaxEntriesPerRequest);
         batches.append(QJsonArray()); // every batch is a push here; the empty one is never sent
-        if (const auto error = co_await pushAllButLast(batches))
-            co_return SyncOutcome{QStringLiteral("push: ") + *error, std::nullopt};
+        const auto pushFailure = co_await pushAllButLast(batches);
+        if (pushFailure)
+            co_return SyncOutcome{QStringLiteral("push: ") + *pushFailure, std::nullopt};
     }
 
     const HttpResponse pull = co_await send(QUrl(pullUrl()), std::nullopt);

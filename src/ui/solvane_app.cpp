@@ -34,7 +34,8 @@ SolvaneApp *SolvaneApp::create(QQmlEngine *, QJSEngine *)
 
 QCoro::Task<bool> SolvaneApp::setDarkMode(bool dark)
 {
-    if (!co_await SettingsService::setDarkMode(dark))
+    const bool stored = co_await SettingsService::setDarkMode(dark);
+    if (!stored)
         co_return false;
     showDarkMode(dark);
     co_return true;
