@@ -95,7 +95,7 @@ ApplicationWindow {
         sequence: StandardKey.Find
         onActivated: {
             const current = navigation.currentItem
-            if (current && current.objectName === "searchScreen")
+            if (current && current.objectName === "searchPage")
                 current.focusField()
             else
                 Navigator.push(Qt.resolvedUrl("SearchPage.qml"), {})

@@ -189,7 +189,7 @@ void TestDevotionalPages::todayCardAndDetail()
 
     click(window, findItem(tab, "todayCard"));
     QQuickItem *detail = settledTopPage(window);
-    QCOMPARE(detail->objectName(), QString("devotionalDetailScreen"));
+    QCOMPARE(detail->objectName(), QString("devotionalDetailPage"));
     QCOMPARE(text(detail, "sourceBadgeText"), source);
     QCOMPARE(isShown(findItem(detail, "sourceBadge")), !source.isEmpty());
     QCOMPARE(text(detail, "entryTitle"), title);
@@ -233,7 +233,7 @@ void TestDevotionalPages::completionCountsOncePerPage()
     for (int opening = 1; opening <= 2; ++opening) {
         click(window, findItem(tab, "todayCard"));
         QQuickItem *detail = settledTopPage(window);
-        QCOMPARE(detail->objectName(), QString("devotionalDetailScreen"));
+        QCOMPARE(detail->objectName(), QString("devotionalDetailPage"));
         // The reflection is kept: the second opening shows what the first one typed.
         QCOMPARE(text(detail, "thoughtsField"), opening == 1 ? QString() : QString("今天很感动"));
         findItem(detail, "thoughtsField")->setProperty("text", "今天很感动");

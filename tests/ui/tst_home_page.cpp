@@ -150,7 +150,7 @@ void TestHomePage::showsTheContentIndex()
     // The entry without an id opens the stage page with its position as the id.
     scrollTo(find(window, "homeScroller"), second);
     click(window, second);
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("stageDetailScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("stagePage"));
     QCOMPARE(topPage(window)->property("stageId").toString(), QStringLiteral("02"));
 }
 
@@ -186,7 +186,7 @@ void TestHomePage::stageCardOpensTheStage()
     QVERIFY(card);
     scrollTo(find(window, "homeScroller"), card);
     click(window, card);
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("stageDetailScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("stagePage"));
     QCOMPARE(topPage(window)->property("stageId").toString(), QStringLiteral("stage_03"));
     // The whole entry goes on, keys the home page does not read included.
     const QVariantMap stage = topPage(window)->property("stage").toMap();
@@ -204,12 +204,12 @@ void TestHomePage::returningKeepsThePageAndShowsNewMarks()
     QPointer<HomePageState> first = homeState(window);
 
     click(window, find(window, "prefaceCard"));
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("prefaceScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("prefacePage"));
     // Covered only once the push has finished: a reader cannot mark anything sooner.
-    QTRY_VERIFY(!find(window, "mainScreen")->isVisible());
+    QTRY_VERIFY(!find(window, "mainPage")->isVisible());
     storeMarks({{"stage_05.5.1", at(0, 8)}, {"stage_20.20.1", at(0, 9)}});
     goBack(window);
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("mainScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("mainPage"));
     QCOMPARE(homeState(window), first.data());
     // The marks made while the home page was covered show as soon as it is back.
     QTRY_COMPARE(text(window, "bannerStage"), QStringLiteral("第 20 程"));
@@ -229,14 +229,14 @@ void TestHomePage::prefaceAndConclusionCardsOpenTheirPages()
     QQuickWindow *window = loadHome(engine);
     QVERIFY(window);
     click(window, find(window, "prefaceCard"));
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("prefaceScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("prefacePage"));
     goBack(window);
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("mainScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("mainPage"));
 
     QQuickItem *card = find(window, "conclusionCard");
     scrollTo(find(window, "homeScroller"), card);
     click(window, card);
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("conclusionScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("conclusionPage"));
 }
 
 void TestHomePage::gridFollowsTheWindow()

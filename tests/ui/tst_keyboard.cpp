@@ -210,7 +210,7 @@ void TestKeyboard::backKeys()
     QVERIFY(window);
     if (pushed) {
         PageFixture::click(window, find(window, "prefaceCard"));
-        QTRY_COMPARE(topPage(window)->objectName(), QString("prefaceScreen"));
+        QTRY_COMPARE(topPage(window)->objectName(), QString("prefacePage"));
         QVERIFY(PageFixture::settled(window));
     }
     const int before = depth(window);
@@ -218,7 +218,7 @@ void TestKeyboard::backKeys()
     QTest::keyClick(window, Qt::Key(key), modifiers);
     QVERIFY(PageFixture::settled(window));
     QCOMPARE(depth(window), pops ? before - 1 : before);
-    QCOMPARE(topPage(window)->objectName(), QString(pops ? "mainScreen" : pushed ? "prefaceScreen" : "mainScreen"));
+    QCOMPARE(topPage(window)->objectName(), QString(pops ? "mainPage" : pushed ? "prefacePage" : "mainPage"));
     if (pops) {
         // Once back on the main screen, the keys leave it there.
         QTest::keyClick(window, Qt::Key(key), modifiers);
@@ -233,13 +233,13 @@ void TestKeyboard::mouseBackButtonGoesBack()
     QQuickWindow *window = load(engine, "MainPage");
     QVERIFY(window);
     PageFixture::click(window, find(window, "prefaceCard"));
-    QTRY_COMPARE(topPage(window)->objectName(), QString("prefaceScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QString("prefacePage"));
     QVERIFY(PageFixture::settled(window));
 
     const QPoint middle(window->width() / 2, window->height() / 2);
     QTest::mouseClick(window, Qt::BackButton, {}, middle);
     QVERIFY(PageFixture::settled(window));
-    QCOMPARE(topPage(window)->objectName(), QString("mainScreen"));
+    QCOMPARE(topPage(window)->objectName(), QString("mainPage"));
     QTest::mouseClick(window, Qt::BackButton, {}, middle);
     QTest::qWait(100);
     QCOMPARE(depth(window), 1);
@@ -263,7 +263,7 @@ void TestKeyboard::welcomeSceneKeys()
     QQmlApplicationEngine engine;
     QQuickWindow *window = load(engine, QString());
     QVERIFY(window);
-    QQuickItem *welcome = find(window, "welcomeScreen");
+    QQuickItem *welcome = find(window, "welcomePage");
     QVERIFY(welcome);
     QAccessibleInterface *scene = QAccessible::queryAccessibleInterface(welcome);
     QVERIFY(scene);
@@ -272,10 +272,10 @@ void TestKeyboard::welcomeSceneKeys()
 
     QTest::keyClick(window, Qt::Key(key), key == Qt::Key_Left ? Qt::AltModifier : Qt::NoModifier);
     if (enters) {
-        QTRY_VERIFY(find(window, "mainScreen"));
+        QTRY_VERIFY(find(window, "mainPage"));
     } else {
         QTest::qWait(200);
-        QVERIFY(find(window, "welcomeScreen"));
+        QVERIFY(find(window, "welcomePage"));
         QCOMPARE(topPage(window)->objectName(), QString("splashGate"));
     }
     QCOMPARE(depth(window), 1);
@@ -312,7 +312,7 @@ void TestKeyboard::dialogsKeepEscape()
                         "push(Qt.resolvedUrl('PrefacePage.qml'))");
     push.evaluate();
     QVERIFY(!push.hasError());
-    QTRY_COMPARE(topPage(window)->objectName(), QString("prefaceScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QString("prefacePage"));
     QVERIFY(PageFixture::settled(window));
     if (install) {
         PageFixture::click(window, find(window, "updateNowButton"));
@@ -331,7 +331,7 @@ void TestKeyboard::dialogsKeepEscape()
         QTest::qWait(300);
     QCOMPARE(watched && watched->property("visible").toBool(), !closes);
     QVERIFY(PageFixture::settled(window));
-    QCOMPARE(topPage(window)->objectName(), QString("prefaceScreen"));
+    QCOMPARE(topPage(window)->objectName(), QString("prefacePage"));
     QCOMPARE(depth(window), 2);
 
     if (closes) {
@@ -381,26 +381,26 @@ void TestKeyboard::tabReachesAndKeysPress_data()
     QTest::addColumn<QString>("shown");      // an item that shows once the control was pressed
     const QVariantMap none;
     QTest::newRow("stage card, Return") << "MainPage" << none << "stageCard_stage_03" << int(Qt::Key_Return)
-                                        << "stageCard_stage_02" << "stageDetailScreen";
+                                        << "stageCard_stage_02" << "stagePage";
     QTest::newRow("preface card, Enter") << "MainPage" << none << "prefaceCard" << int(Qt::Key_Enter) << "searchButton"
-                                         << "prefaceScreen";
+                                         << "prefacePage";
     QTest::newRow("tab, Return") << "MainPage" << none << "tab2" << int(Qt::Key_Return) << "tab1"
                                  << "profilePage";
     QTest::newRow("section tile, Space") << "StagePage" << kStage << "sectionCard" << int(Qt::Key_Space)
-                                         << "" << "sectionDetailScreen";
+                                         << "" << "sectionPage";
     QTest::newRow("app bar button, Return") << "ProfilePage" << none << "settingsButton" << int(Qt::Key_Return)
-                                            << "readingCalendarGrid" << "settingsScreen";
+                                            << "readingCalendarGrid" << "settingsPage";
     QTest::newRow("menu row, Return") << "SettingsPage" << none << "privacyRow" << int(Qt::Key_Return)
-                                      << "exportRecordRow" << "privacyPolicyScreen";
+                                      << "exportRecordRow" << "privacyPolicyPage";
     // A text field on the way lets Tab through.
     QTest::newRow("button after a text field, Return")
         << "DevotionalDetailPage" << QVariantMap{{"entry", devotionalEntry()}} << "completeButton"
         << int(Qt::Key_Return) << "thoughtsField" << "";
     QTest::newRow("today card, Return") << "DevotionalPage" << none << "todayCard" << int(Qt::Key_Return) << ""
-                                        << "devotionalDetailScreen";
+                                        << "devotionalDetailPage";
     // Below the fold: Tab scrolls it into sight.
     QTest::newRow("conclusion card, Space") << "MainPage" << none << "conclusionCard" << int(Qt::Key_Space)
-                                            << "stageCard_stage_24" << "conclusionScreen";
+                                            << "stageCard_stage_24" << "conclusionPage";
 }
 
 void TestKeyboard::tabReachesAndKeysPress()

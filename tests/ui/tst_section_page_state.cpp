@@ -379,7 +379,7 @@ void TestSectionPageState::markWhileTheServerHangs()
     QVERIFY(window);
     QTRY_VERIFY(find(window, "sectionCard"));
     click(window, find(window, "sectionCard"));
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("sectionDetailScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("sectionPage"));
     QTRY_VERIFY(!window->findChild<QObject *>("navigation")->property("busy").toBool()); // pushed in place
     QQuickItem *page = topPage(window);
     QPointer<SectionPageState> state = sectionState(window);
@@ -394,7 +394,7 @@ void TestSectionPageState::markWhileTheServerHangs()
         QMetaObject::invokeMethod(page, "close");
         QTRY_VERIFY(!state);
         QTest::qWait(2000); // the report gives up after the page has gone
-        QCOMPARE(topPage(window)->objectName(), QStringLiteral("stageDetailScreen"));
+        QCOMPARE(topPage(window)->objectName(), QStringLiteral("stagePage"));
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(confirmed.size(), 1, 5000);
         QVERIFY(find(window, "snackBar")->property("visible").toBool());

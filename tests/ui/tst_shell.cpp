@@ -123,15 +123,15 @@ void TestShell::gateEntersOnceAndForGood()
     QQmlApplicationEngine engine;
     QQuickWindow *window = load(engine, QString());
     QVERIFY(window);
-    auto *welcome = window->findChild<QQuickItem *>("welcomeScreen");
+    auto *welcome = window->findChild<QQuickItem *>("welcomePage");
     QVERIFY(welcome);
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
-    QTRY_VERIFY(window->findChild<QQuickItem *>("mainScreen"));
-    QObject *mainScreen = window->findChild<QQuickItem *>("mainScreen");
+    QTRY_VERIFY(window->findChild<QQuickItem *>("mainPage"));
+    QObject *mainPage = window->findChild<QQuickItem *>("mainPage");
     // Later taps and the auto-advance time change nothing; there is one page in the stack.
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
     QTest::qWait(100);
-    QCOMPARE(window->findChild<QQuickItem *>("mainScreen"), mainScreen);
+    QCOMPARE(window->findChild<QQuickItem *>("mainPage"), mainPage);
     QCOMPARE(window->findChild<QObject *>("navigation")->property("depth").toInt(), 1);
 }
 
@@ -142,8 +142,8 @@ void TestShell::gateAdvancesByItself()
     QQuickWindow *window = load(engine, QString());
     QVERIFY(window);
     QTest::qWait(3000);
-    QVERIFY(!window->findChild<QQuickItem *>("mainScreen"));
-    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QQuickItem *>("mainScreen"), 5000);
+    QVERIFY(!window->findChild<QQuickItem *>("mainPage"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QQuickItem *>("mainPage"), 5000);
 }
 
 void TestShell::reChosenTabIsANewPage()
@@ -176,10 +176,10 @@ void TestShell::controlsInsideATabOpenTheirPage_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("opened");
-    QTest::newRow("home: preface") << 0 << "prefaceCard" << "prefaceScreen";
-    QTest::newRow("lamps: today's card") << 1 << "todayCard" << "devotionalDetailScreen";
-    QTest::newRow("profile: gear") << 2 << "settingsButton" << "settingsScreen";
-    QTest::newRow("profile: prayers") << 2 << "prayerRow" << "prayerScreen";
+    QTest::newRow("home: preface") << 0 << "prefaceCard" << "prefacePage";
+    QTest::newRow("lamps: today's card") << 1 << "todayCard" << "devotionalDetailPage";
+    QTest::newRow("profile: gear") << 2 << "settingsButton" << "settingsPage";
+    QTest::newRow("profile: prayers") << 2 << "prayerRow" << "prayerPage";
 }
 
 void TestShell::controlsInsideATabOpenTheirPage()

@@ -66,7 +66,7 @@ private:
 
 StagePageState *stageState(QQuickWindow *window)
 {
-    QQuickItem *page = find(window, "stageDetailScreen");
+    QQuickItem *page = find(window, "stagePage");
     return page ? page->property("stageState").value<StagePageState *>() : nullptr;
 }
 
@@ -207,7 +207,7 @@ void TestStagePage::sampleStageWithItsEntry()
                             {"subtitle", "副题"},    {"stage_persp", "视角"}, {"theme", "托付与交账"}};
     QQuickWindow *window = loadStage(engine, "stage_03", entry);
     QVERIFY(window);
-    QObject *bar = find(window, "stageDetailScreen")->property("header").value<QObject *>();
+    QObject *bar = find(window, "stagePage")->property("header").value<QObject *>();
     QCOMPARE(bar->property("title").toString(), QStringLiteral("第3程 受托的管家"));
     QCOMPARE(bar->property("subtitle").toString(), QStringLiteral("副题"));
     QCOMPARE(shownText(window, "corePerspective"), QStringLiteral("视角"));
@@ -240,7 +240,7 @@ void TestStagePage::cardsOpenTheSectionPage()
     QVERIFY(window);
 
     click(window, find(window, card));
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("sectionDetailScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("sectionPage"));
     QQuickItem *page = topPage(window);
     QCOMPARE(page->property("stageId").toString(), QStringLiteral("stage_92"));
     QTEST(page->property("sectionId").toString(), "sectionId");
@@ -268,11 +268,11 @@ void TestStagePage::readMarkShowsOnReturn()
     QVERIFY(!tiles[0]->property("read").toBool());
 
     click(window, tiles[0]);
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("sectionDetailScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("sectionPage"));
     QVERIFY(settled(window));
     QVERIFY(Platform::current().preferences().setString("read_map", R"({"stage_93.1":1765000000000})"));
     QMetaObject::invokeMethod(findItem(topPage(window), "backButton"), "clicked");
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("stageDetailScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("stagePage"));
     QTRY_VERIFY(tiles[0]->property("read").toBool());
     QVERIFY(!tiles[1]->property("read").toBool());
 }

@@ -8,7 +8,7 @@ import Solvane.Ui
 // "注销账号": what deletion means, a confirmation box, then local data cleared for good.
 Page {
     id: page
-    objectName: "accountDeleteScreen"
+    objectName: "accountDeletePage"
     background: Rectangle { color: Theme.pageBackground }
     header: AppBar { title: "注销账号"; showBack: true; onBack: Navigator.pop() }
 

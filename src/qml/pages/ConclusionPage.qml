@@ -8,7 +8,7 @@ import Solvane.Ui
 // conclusion file, around a fixed invitation, blessing and map of the handbook.
 Page {
     id: page
-    objectName: "conclusionScreen"
+    objectName: "conclusionPage"
     // The words of a search that opened the page, marked wherever they occur.
     property string highlightQuery
     readonly property ConclusionPageState conclusionState: conclusion

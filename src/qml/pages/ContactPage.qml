@@ -7,7 +7,7 @@ import Solvane.Ui
 // "联系我们": the two ways of reaching the people who run Solvane.
 Page {
     id: page
-    objectName: "contactScreen"
+    objectName: "contactPage"
     background: Rectangle { color: Theme.pageBackground }
     header: AppBar { title: "联系我们"; showBack: true; onBack: Navigator.pop() }
 

@@ -8,7 +8,7 @@ import Solvane.Ui
 // Sunday reminder), a field for the reader's own thoughts and the completion button.
 Page {
     id: page
-    objectName: "devotionalDetailScreen"
+    objectName: "devotionalDetailPage"
     // As made by DevotionalPageState: isSunday, title, sourceLabel, reference, verse, explanation.
     property var entry: ({})
     readonly property DevotionalDetailPageState detailState: detail

@@ -7,7 +7,7 @@ import Solvane.Ui
 // Three tabs; only the chosen tab's page exists, and a re-chosen tab starts afresh.
 Page {
     id: screen
-    objectName: "mainScreen"
+    objectName: "mainPage"
     background: Rectangle { color: Theme.pageBackground }
 
     MainPageState {

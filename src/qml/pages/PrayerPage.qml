@@ -8,7 +8,7 @@ import Solvane.Ui
 // "我的祷告": the prayers still being prayed for, and a sheet to add one.
 Page {
     id: page
-    objectName: "prayerScreen"
+    objectName: "prayerPage"
     background: Rectangle { color: Theme.pageBackground }
     header: AppBar { title: "我的祷告"; showBack: true; onBack: Navigator.pop() }
 

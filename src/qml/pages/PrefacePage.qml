@@ -8,7 +8,7 @@ import Solvane.Ui
 // and one card per section of the preface file, each kind in its own colours.
 Page {
     id: page
-    objectName: "prefaceScreen"
+    objectName: "prefacePage"
     // The words of a search that opened the page, marked wherever they occur.
     property string highlightQuery
     readonly property PrefacePageState prefaceState: preface

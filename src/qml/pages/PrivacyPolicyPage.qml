@@ -7,7 +7,7 @@ import Solvane.Ui
 // "隐私政策": the title, the date line and eleven numbered sections.
 Page {
     id: page
-    objectName: "privacyPolicyScreen"
+    objectName: "privacyPolicyPage"
     background: Rectangle { color: Theme.pageBackground }
     header: AppBar { title: "隐私政策"; showBack: true; onBack: Navigator.pop() }
 

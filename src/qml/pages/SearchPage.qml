@@ -9,7 +9,7 @@ import Solvane.Ui
 // its section, count and marked snippets; recent searches while the field is empty.
 Page {
     id: page
-    objectName: "searchScreen"
+    objectName: "searchPage"
     readonly property SearchPageState searchState: search
     // Words to search for as the page opens (the screenshot tool's, for one).
     property string initialQuery

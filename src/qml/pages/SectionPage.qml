@@ -11,7 +11,7 @@ import Solvane.Ui
 // instead as one continuous reading under a brown header.
 Page {
     id: page
-    objectName: "sectionDetailScreen"
+    objectName: "sectionPage"
     property string stageId
     property string sectionId
     property var sectionData

@@ -8,7 +8,7 @@ import Solvane.Ui
 // "设置": dark mode, server address, update preferences, account actions.
 Page {
     id: page
-    objectName: "settingsScreen"
+    objectName: "settingsPage"
     background: Rectangle { color: Theme.pageBackground }
     header: AppBar { title: "设置"; showBack: true; onBack: Navigator.pop() }
 

@@ -9,7 +9,7 @@ import Solvane.Ui
 // entry of the content index.
 Page {
     id: page
-    objectName: "stageDetailScreen"
+    objectName: "stagePage"
     property string stageId
     property var stage: ({})
     readonly property StagePageState stageState: pageState

@@ -7,7 +7,7 @@ import Solvane.Ui
 // scene enters by itself after `autoAdvance` ms; either way `entered` fires once.
 Item {
     id: scene
-    objectName: "welcomeScreen"
+    objectName: "welcomePage"
     property int autoAdvance: 4200
     signal entered()
     Accessible.role: Accessible.Button
