@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QQuickTextDocument>
+#include <QtQuickTest/quicktest.h>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -116,9 +117,12 @@ void TestFindAndReadOn::searchOpensTheSectionAtTheMatch()
     QCOMPARE(findItem(hit->parentItem(), "searchGroupTitle")->property("text").toString(), u"第 8 程 · 光阴的托付"_qs);
     QVERIFY(findItem(hit, "searchSnippet")->property("text").toString().contains(u"另一个房间</span>"_qs));
     scrollTo(find(window, "searchResults"), hit);
+    // The list lays out the scrolled-to results before the click lands on this one.
+    QVERIFY(QQuickTest::qWaitForPolish(window));
     click(window, hit);
     QVERIFY(sectionShown(window));
     QQuickItem *page = topPage(window);
+    QCOMPARE(page->property("title").toString(), u"8.2里 爱惜光阴"_qs);
     QCOMPARE(page->property("highlightQuery").toString(), u"另一个房间"_qs);
     const QList<QQuickItem *> cards = findItems(page, "expandableCard");
     const int road = cardIndex(cards, u"今日当行的路"_qs);
@@ -149,7 +153,7 @@ void TestFindAndReadOn::prefaceOpensAtTheMatch()
     QTRY_VERIFY(state->hitCount() > 0);
     QCOMPARE(text(window, "searchHitTitle"), u"前言"_qs); // the preface comes first
     click(window, find(window, "searchHit"));
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("prefaceScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("prefacePage"));
     QVERIFY(settled(window));
     // Its last card is scrolled into the window, the words marked in it.
     QQuickItem *body = find(window, "prefaceBody");
@@ -200,14 +204,14 @@ void TestFindAndReadOn::searchIsOpenedFromTheHomeBarAndCtrlF()
     QQuickItem *button = nullptr;
     QTRY_VERIFY((button = find(window, "searchButton")) && button->isVisible());
     click(window, button);
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("searchScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("searchPage"));
     QVERIFY(settled(window));
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("mainScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("mainPage"));
     QVERIFY(settled(window));
 
     QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("searchScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("searchPage"));
     QVERIFY(settled(window));
     // Again on the search page: no second page, the field has the keys.
     QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
@@ -299,11 +303,11 @@ void TestFindAndReadOn::continueReadingAcrossARestart()
     }
     QTRY_VERIFY(flickable->property("contentHeight").toReal() > flickable->height() + 300);
     flickable->setProperty("contentY", 300);
-    QTest::qWait(200); // the opened cards finish their layout
+    QVERIFY(QQuickTest::qWaitForPolish(window)); // the opened cards finish their layout
     const qreal leftInRun = flickable->property("contentY").toReal();
     QVERIFY(leftInRun > 0);
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("mainScreen"));
+    QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("mainPage"));
     QVERIFY(settled(window));
     click(window, find(window, "continueReadingButton"));
     QVERIFY(sectionShown(window));
@@ -352,7 +356,7 @@ void TestFindAndReadOn::readOnChain_data()
     QTest::newRow("walker notes, stopover, next stage")
         << "stage_22" << "22.5"
         << QStringList{u"下一里：22.xingzhe 行者须知 · 守火的人"_qs, u"驻足：围炉"_qs, u"下一程：第 23 程 庄稼的工人"_qs}
-        << "stageDetailScreen";
+        << "stagePage";
 }
 
 void TestFindAndReadOn::readOnChain()
