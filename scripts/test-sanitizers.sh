@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# Builds the C++ tests in Debug with AddressSanitizer and UndefinedBehaviorSanitizer in
-# ./build-sanitize and runs them headless. The end-to-end walks and the release archive
-# tests stay with scripts/test.sh: they drive the whole program from outside and would
-# only repeat it, much slower.
+# Builds the C++ unit tests in Debug with AddressSanitizer and UndefinedBehaviorSanitizer in
+# ./build-sanitize and runs them headless: the handbook reader, the platform layer, the
+# services and the companion server. `--pages` adds the page tests, which start the QML
+# pages and take a few minutes more. The end-to-end walks and the release archive tests
+# stay with scripts/test.sh: they drive the whole program from outside and would only
+# repeat it, much slower.
+# Usage: scripts/test-sanitizers.sh [--pages] [ctest options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+
+parts=(tests/platform tests/reader tests/services server)
+if [ "${1:-}" = "--pages" ]; then
+    parts+=(tests/ui)
+    shift
+fi
 
 # Any finding fails the program that made it, the icon drawn during the build included.
 # Leaks inside the system libraries the tests load are listed, with why, in lsan.supp.
@@ -14,11 +23,16 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOLVANE_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j"$(nproc)"
+cmake --build build-sanitize -j"$(nproc)" --target "${parts[@]/%//all}"
 export QT_QPA_PLATFORM=offscreen
 
 pg_env=$(server/tests/start-postgres.sh)
 eval "$pg_env"
 trap 'server/tests/stop-postgres.sh "$SOLVANE_TEST_PG_DIR"' EXIT
 
-ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" -E '^(e2e_|release_archive|tst_release_update$)' "$@"
+# Every part runs, so one run shows every finding.
+failed=0
+for part in "${parts[@]}"; do
+    ctest --test-dir "build-sanitize/$part" --output-on-failure -j"$(nproc)" "$@" || failed=1
+done
+exit $failed
