@@ -11,6 +11,14 @@ function(solvane_build_rules)
     endif()
 endfunction()
 
+# Called at the top of src/, tools/, bench/ and server/src/: in the program's, the tools'
+# and the server's own code no char string or char becomes a QString or QChar unseen,
+# no QString becomes a QUrl unseen. Text says its encoding (`u"..."_s`, "..."_L1,
+# QString::fromUtf8). The tests keep the implicit forms for their thousands of literals.
+function(solvane_strict_strings)
+    add_compile_definitions(QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING)
+endfunction()
+
 # solvane_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [TIMEOUT s] [LABELS l])
 # A Qt Test executable registered with ctest. Tests never touch the real user's
 # home: HOME and the XDG folders point into the build tree.

@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString readAsset(const QString &name)
@@ -26,23 +28,23 @@ QString readAsset(const QString &name)
 // The sample's files, its stages repeated `times` times under new ids.
 QHash<QString, QString> handbook(int times)
 {
-    const QJsonObject sampleIndex = QJsonDocument::fromJson(readAsset("index.json").toUtf8()).object();
-    const QJsonArray sampleStages = sampleIndex.value("stages").toArray();
-    QHash<QString, QString> files{{AssetPaths::preface(), readAsset("preface.json")},
-                                  {AssetPaths::conclusion(), readAsset("conclusion.json")}};
+    const QJsonObject sampleIndex = QJsonDocument::fromJson(readAsset(u"index.json"_s).toUtf8()).object();
+    const QJsonArray sampleStages = sampleIndex.value("stages"_L1).toArray();
+    QHash<QString, QString> files{{AssetPaths::preface(), readAsset(u"preface.json"_s)},
+                                  {AssetPaths::conclusion(), readAsset(u"conclusion.json"_s)}};
     QJsonArray stages;
     for (int round = 0; round < times; ++round) {
         for (qsizetype i = 0; i < sampleStages.size(); ++i) {
             QJsonObject entry = sampleStages.at(i).toObject();
-            const QString sampleId = entry.value("id").toString();
+            const QString sampleId = entry.value("id"_L1).toString();
             const QString id = QStringLiteral("stage_%1").arg(round * sampleStages.size() + i + 1, 2, 10, QLatin1Char('0'));
-            entry.insert("id", id);
+            entry.insert("id"_L1, id);
             stages.append(entry);
-            files.insert(QStringLiteral("assets/data/%1.json").arg(id), readAsset(sampleId + ".json"));
+            files.insert(QStringLiteral("assets/data/%1.json").arg(id), readAsset(sampleId + u".json"_s));
         }
     }
     QJsonObject index = sampleIndex;
-    index.insert("stages", stages);
+    index.insert("stages"_L1, stages);
     files.insert(AssetPaths::index(), QString::fromUtf8(QJsonDocument(index).toJson()));
     return files;
 }

@@ -4,6 +4,7 @@
 // waits for that write on the GUI thread, as a blocking store would; "key by key" stores
 // the keys one at a time, each written before the next, as the store did before batches.
 #include "platform/platform.h"
+#include "services/storage_keys.h"
 #include "services/sync_service.h"
 #include "test_server.h"
 
@@ -62,7 +63,7 @@ enum class Mode { KeyByKey, GuiThread, Worker };
 void clearSynced(PreferencesStore &preferences)
 {
     for (const QString &key : preferences.keys()) {
-        if (SyncService::isSynced(key) || key == "last_sync_time")
+        if (SyncService::isSynced(key) || key == PreferenceKeys::lastSyncTime)
             preferences.remove(key);
     }
     preferences.flush();
@@ -72,7 +73,7 @@ void run(QQuickView &view, TestServer &server, int keys, Mode mode)
 {
     PreferencesStore &preferences = Platform::current().preferences();
     clearSynced(preferences);
-    server.route("/api/v1/sync/pull", TestServer::json(pullReply(keys)));
+    server.route(QStringLiteral("/api/v1/sync/pull"), TestServer::json(pullReply(keys)));
     SyncService &sync = SyncService::instance();
     QCoro::waitFor(sync.init());
 
@@ -124,10 +125,10 @@ int main(int argc, char *argv[])
     TestServer server;
     if (!server.start())
         return 1;
-    platform->preferences().setString("api_base_url", server.origin());
-    QCoro::waitFor(platform->secureStore().write("auth_token", "bench"));
+    platform->preferences().setString(PreferenceKeys::apiBaseUrl, server.origin());
+    QCoro::waitFor(platform->secureStore().write(SecretKeys::authToken, QStringLiteral("bench")));
 
-    QFile scene(dir.filePath("scene.qml"));
+    QFile scene(dir.filePath(QStringLiteral("scene.qml")));
     if (!scene.open(QIODevice::WriteOnly) || scene.write(kScene) < 0)
         return 1;
     scene.close();

@@ -36,7 +36,8 @@ QList<qint64> AccountLinker::accountsOf(const QStringList &deviceIds)
             unknown << deviceId;
     }
     if (!unknown.isEmpty())
-        throw LinkError(("these devices have never logged in: " + unknown.join(QStringLiteral(", "))).toStdString());
+        throw LinkError((QStringLiteral("these devices have never logged in: ") + unknown.join(QStringLiteral(", ")))
+                            .toStdString());
     std::sort(accounts.begin(), accounts.end());
     accounts.erase(std::unique(accounts.begin(), accounts.end()), accounts.end());
     return accounts;

@@ -66,8 +66,8 @@ void attachIfRequested(QQmlApplicationEngine &engine)
         reported = true;
         QFile out(target);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            const QJsonObject report{{"first_frame_ms", msSinceProcessStart()},
-                                     {"peak_rss_kb", peakMemoryKb()}};
+            const QJsonObject report{{QStringLiteral("first_frame_ms"), msSinceProcessStart()},
+                                     {QStringLiteral("peak_rss_kb"), peakMemoryKb()}};
             out.write(QJsonDocument(report).toJson(QJsonDocument::Compact));
         }
         if (qEnvironmentVariableIntValue("SOLVANE_STARTUP_EXIT") == 1)

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWindow>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Smaller than this is no reading window: a damaged or hand-edited value.
@@ -15,7 +17,7 @@ constexpr QSize kSmallest(320, 240);
 
 std::optional<QRect> parseGeometry(const QString &text)
 {
-    const QStringList parts = text.split(',');
+    const QStringList parts = text.split(u',');
     if (parts.size() != 4)
         return std::nullopt;
     int numbers[4];
@@ -76,12 +78,12 @@ QVariantMap WindowPlacement::initialProperties(const PreferencesStore &preferenc
     const auto geometry = saved ? fitted(saved->geometry, screens) : std::nullopt;
     if (!geometry)
         return {};
-    QVariantMap properties{{"x", geometry->x()},
-                           {"y", geometry->y()},
-                           {"width", geometry->width()},
-                           {"height", geometry->height()}};
+    QVariantMap properties{{u"x"_s, geometry->x()},
+                           {u"y"_s, geometry->y()},
+                           {u"width"_s, geometry->width()},
+                           {u"height"_s, geometry->height()}};
     if (saved->maximized)
-        properties.insert("visibility", QWindow::Maximized);
+        properties.insert(u"visibility"_s, QWindow::Maximized);
     return properties;
 }
 

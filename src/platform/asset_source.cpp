@@ -12,9 +12,9 @@ namespace {
 // Asset paths come partly from content (stage ids): never let one climb out of its root.
 bool isSafeRelativePath(const QString &path)
 {
-    if (path.isEmpty() || path.startsWith('/') || path.startsWith('\\') || path.contains(':'))
+    if (path.isEmpty() || path.startsWith(u'/') || path.startsWith(u'\\') || path.contains(u':'))
         return false;
-    const QStringList parts = QString(path).replace('\\', '/').split('/');
+    const QStringList parts = QString(path).replace(u'\\', u'/').split(u'/');
     return !parts.contains(QStringLiteral(".."));
 }
 
@@ -30,7 +30,7 @@ QString AssetSource::locate(const QString &relativePath) const
     if (!isSafeRelativePath(relativePath))
         return {};
     for (const QString &root : m_roots) {
-        const QString candidate = root + '/' + relativePath;
+        const QString candidate = root + u'/' + relativePath;
         if (QFileInfo(candidate).isFile())
             return candidate;
     }

@@ -87,8 +87,8 @@ std::unique_ptr<Platform> Platform::createDefault(const Options &options)
     parts.update = {QCoreApplication::applicationPid(), builtInReleaseKeys()};
     QDir().mkpath(parts.paths.dataDir);
 
-    parts.preferences = std::make_unique<PreferencesStore>(parts.paths.dataDir + "/preferences.json");
-    const QString secretsFile = parts.paths.dataDir + "/secrets.json";
+    parts.preferences = std::make_unique<PreferencesStore>(parts.paths.dataDir + QStringLiteral("/preferences.json"));
+    const QString secretsFile = parts.paths.dataDir + QStringLiteral("/secrets.json");
     if (options.useKeychain)
         parts.secureStore = std::make_unique<KeychainSecureStore>(QStringLiteral("Solvane"), secretsFile);
     else

@@ -15,12 +15,14 @@
 
 Q_LOGGING_CATEGORY(lcPreferencesFile, "solvane.preferences")
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-constexpr auto kTypeString = "string";
-constexpr auto kTypeInteger = "integer";
-constexpr auto kTypeBoolean = "boolean";
-constexpr auto kTypeReal = "real";
+constexpr auto kTypeString = "string"_L1;
+constexpr auto kTypeInteger = "integer"_L1;
+constexpr auto kTypeBoolean = "boolean"_L1;
+constexpr auto kTypeReal = "real"_L1;
 // A writer holds the lock for one write; far longer means it is stuck or gone.
 constexpr int kLockWaitMs = 10000;
 // Integers up to 2^53 survive as JSON numbers, which older or hand-edited files may hold.
@@ -37,20 +39,20 @@ QJsonObject encodeEntry(const PreferenceEntry &entry)
     QJsonObject object;
     switch (value.typeId()) {
     case QMetaType::QString:
-        object = {{"type", kTypeString}, {"value", value.toString()}};
+        object = {{u"type"_s, kTypeString}, {u"value"_s, value.toString()}};
         break;
     case QMetaType::LongLong:
         // As text: a JSON number would lose 64-bit integers above 2^53.
-        object = {{"type", kTypeInteger}, {"value", QString::number(value.toLongLong())}};
+        object = {{u"type"_s, kTypeInteger}, {u"value"_s, QString::number(value.toLongLong())}};
         break;
     case QMetaType::Bool:
-        object = {{"type", kTypeBoolean}, {"value", value.toBool()}};
+        object = {{u"type"_s, kTypeBoolean}, {u"value"_s, value.toBool()}};
         break;
     default:
-        object = {{"type", kTypeReal}, {"value", value.toDouble()}};
+        object = {{u"type"_s, kTypeReal}, {u"value"_s, value.toDouble()}};
     }
     if (entry.changedAt > 0)
-        object.insert("changed", double(entry.changedAt));
+        object.insert("changed"_L1, double(entry.changedAt));
     return object;
 }
 
@@ -70,9 +72,9 @@ std::optional<qint64> integerFrom(const QJsonValue &raw)
 std::optional<PreferenceEntry> decodeEntry(const QJsonValue &json)
 {
     const QJsonObject object = json.toObject();
-    const QString type = object.value("type").toString();
-    const QJsonValue raw = object.value("value");
-    const qint64 changedAt = integerFrom(object.value("changed")).value_or(0);
+    const QString type = object.value("type"_L1).toString();
+    const QJsonValue raw = object.value("value"_L1);
+    const qint64 changedAt = integerFrom(object.value("changed"_L1)).value_or(0);
     if (type == kTypeString && raw.isString())
         return PreferenceEntry{raw.toString(), changedAt};
     if (type == kTypeInteger) {
@@ -140,7 +142,7 @@ std::optional<PreferenceValues> PreferencesFile::decode(const QByteArray &bytes,
 {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    const QJsonValue stored = document.object().value("values");
+    const QJsonValue stored = document.object().value("values"_L1);
     if (error.error != QJsonParseError::NoError || !document.isObject() || !stored.isObject())
         return std::nullopt;
     PreferenceValues values;
@@ -177,15 +179,16 @@ PreferenceValues PreferencesFile::load()
 bool PreferencesFile::setAside(bool keepOriginal)
 {
     // A name no earlier run took: the time to the millisecond, then a counter.
-    const QString stem = m_path + ".corrupt-" + QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmsszzz");
+    const QString stem = m_path + u".corrupt-"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddHHmmsszzz");
     QString aside = stem;
     for (int n = 1; QFileInfo::exists(aside); ++n)
-        aside = stem + '-' + QString::number(n);
+        aside = stem + u'-' + QString::number(n);
     QFile file(m_path);
     const bool done = keepOriginal ? file.copy(aside) : file.rename(aside);
     if (!done) {
         qCWarning(lcPreferencesFile).noquote()
-            << "Preferences file is damaged and could not be kept aside as" << aside << "(" + file.errorString() + ");"
+            << "Preferences file is damaged and could not be kept aside as" << aside
+            << u"("_s + file.errorString() + u");"_s
             << "it is left untouched and changes are not saved this run";
         return false;
     }
@@ -204,7 +207,7 @@ QByteArray PreferencesFile::encode(const PreferenceValues &values)
     QJsonObject encoded;
     for (const QString &key : keys)
         encoded.insert(key, encodeEntry(values.value(key)));
-    return QJsonDocument(QJsonObject{{"version", 1}, {"values", encoded}}).toJson(QJsonDocument::Indented);
+    return QJsonDocument(QJsonObject{{u"version"_s, 1}, {u"values"_s, encoded}}).toJson(QJsonDocument::Indented);
 }
 
 PreferencesFile::WriteResult PreferencesFile::write(const PreferenceChanges &changes,
@@ -213,7 +216,7 @@ PreferencesFile::WriteResult PreferencesFile::write(const PreferenceChanges &cha
     if (!m_writable)
         return {false, QStringLiteral("the damaged file is kept as it is"), std::nullopt};
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QLockFile lock(m_path + ".lock");
+    QLockFile lock(m_path + u".lock"_s);
     if (!lock.tryLock(kLockWaitMs))
         return {false, QStringLiteral("another writer holds the lock"), std::nullopt};
 

@@ -11,6 +11,8 @@
 #include <QUuid>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 Q_LOGGING_CATEGORY(lcAccess, "solvane.access")
 
 namespace {
@@ -90,7 +92,7 @@ QCoro::Task<std::optional<QString>> AccessService::logIn(QString base)
     const QString deviceId = co_await getDeviceId();
     if (deviceId.isEmpty())
         co_return std::nullopt;
-    const QByteArray body = compactJson({{"userId", deviceId}, {"deviceId", deviceId}});
+    const QByteArray body = compactJson({{u"userId"_s, deviceId}, {u"deviceId"_s, deviceId}});
     const HttpHeaders headers{{"Content-Type", "application/json"}};
 
     for (const QString &path : kLoginPaths) {
@@ -101,7 +103,7 @@ QCoro::Task<std::optional<QString>> AccessService::logIn(QString base)
             qCDebug(lcAccess).noquote() << "Device login at" << path << "failed:" << describe(response);
             continue;
         }
-        const QJsonValue token = QJsonDocument::fromJson(response.body).object().value("token");
+        const QJsonValue token = QJsonDocument::fromJson(response.body).object().value("token"_L1);
         if (!token.isString() || !isUsableToken(token.toString())) {
             qCDebug(lcAccess).noquote() << "Device login at" << path << "gave no usable token";
             co_return std::nullopt;
@@ -141,7 +143,7 @@ QCoro::Task<ReadingRecord> AccessService::localSnapshot()
 bool AccessService::markReadLocal(const QString &stageId, const QString &sectionId)
 {
     ReadingRecord record = readMap();
-    record.insert(stageId + '.' + sectionId, Platform::current().clock().now().toMSecsSinceEpoch());
+    record.insert(stageId + u'.' + sectionId, Platform::current().clock().now().toMSecsSinceEpoch());
     if (!Platform::current().preferences().setString(PreferenceKeys::readMap, ReadingRecords::encode(record))) {
         qCWarning(lcAccess) << "The reading mark could not be stored";
         return false;
@@ -160,7 +162,7 @@ QCoro::Task<> AccessService::reportRead(QString base, QString stageId, QString s
     HttpHeaders headers{{"Content-Type", "application/json"}};
     if (token)
         headers.append({"Authorization", "Bearer " + token->toUtf8()});
-    const QByteArray body = compactJson({{"stage", stageId}, {"section", sectionId}});
+    const QByteArray body = compactJson({{u"stage"_s, stageId}, {u"section"_s, sectionId}});
     const HttpResponse response =
         co_await Platform::current().http().post(QUrl(base + kReadPath), headers, body, kReportLimit);
     // Best effort: the sync carries the whole record later.

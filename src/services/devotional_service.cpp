@@ -85,7 +85,7 @@ QCoro::Task<DevotionalService::Today> DevotionalService::today()
     QString error;
     const std::optional<QList<LampEntry>> lamps = loadLamps(&error);
     if (!lamps) {
-        qCWarning(lcDevotional).noquote() << "Error loading the lamps: " + error;
+        qCWarning(lcDevotional).noquote() << QStringLiteral("Error loading the lamps: ") + error;
         co_return Today{std::nullopt, error};
     }
     if (lamps->isEmpty())
@@ -95,7 +95,7 @@ QCoro::Task<DevotionalService::Today> DevotionalService::today()
                                                 PreferenceKeys::devotionalDate, int(lamps->size()), now));
     const std::optional<StageIndex> stages = loadStages(&error);
     if (!stages) {
-        qCWarning(lcDevotional).noquote() << "Error loading the stages: " + error;
+        qCWarning(lcDevotional).noquote() << QStringLiteral("Error loading the stages: ") + error;
         co_return Today{std::nullopt, error};
     }
     DevotionalEntry entry;

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The places of this run: kept with the platform they were made under, so that a
@@ -69,10 +71,10 @@ std::optional<ReadingPlaces::LastSection> ReadingPlaces::lastSection()
 
 bool ReadingPlaces::setLastSection(const LastSection &last)
 {
-    const QJsonObject object{{"stageId", last.stageId},
-                             {"sectionId", last.sectionId},
-                             {"label", last.label},
-                             {"offset", last.offset}};
+    const QJsonObject object{{u"stageId"_s, last.stageId},
+                             {u"sectionId"_s, last.sectionId},
+                             {u"label"_s, last.label},
+                             {u"offset"_s, last.offset}};
     if (!Platform::isInstalled())
         return false;
     const QString text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));

@@ -13,6 +13,8 @@
 #include <QVariantMap>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 Q_LOGGING_CATEGORY(lcSync, "solvane.sync")
 
 namespace {
@@ -204,16 +206,16 @@ QJsonArray SyncService::collectEntries()
         if (!isSynced(key))
             continue;
         // The reading record goes as its stored text, like any other text value.
-        entries.append(QJsonObject{{"key", key},
-                                   {"value", QJsonValue::fromVariant(preferences.value(key))},
-                                   {"updated_at", changeStamp(preferences.changedAt(key))}});
+        entries.append(QJsonObject{{u"key"_s, key},
+                                   {u"value"_s, QJsonValue::fromVariant(preferences.value(key))},
+                                   {u"updated_at"_s, changeStamp(preferences.changedAt(key))}});
     }
     return entries;
 }
 
 QByteArray SyncService::entriesBody(const QJsonArray &entries) const
 {
-    return QJsonDocument(QJsonObject{{"device_id", m_firstSyncStamp}, {"entries", entries}})
+    return QJsonDocument(QJsonObject{{u"device_id"_s, m_firstSyncStamp}, {u"entries"_s, entries}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -261,7 +263,7 @@ QString SyncService::applyReply(const QByteArray &body, QJsonObject *decoded)
     if (document->typeId() != QMetaType::QVariantMap)
         return QStringLiteral("reply is not a JSON object");
     const QVariantMap reply = document->toMap();
-    const QVariant entries = reply.value("entries");
+    const QVariant entries = reply.value(u"entries"_s);
     if (entries.typeId() != QMetaType::QVariantList)
         return QStringLiteral("\"entries\" is missing or not an array");
 
@@ -274,7 +276,7 @@ QString SyncService::applyReply(const QByteArray &body, QJsonObject *decoded)
     QHash<QString, QVariant> changes;
     QString error;
     for (qsizetype i = 0; i < std::min<qsizetype>(items.size(), kMaxReceivedEntries); ++i) {
-        const QVariant key = items.at(i).toMap().value("key");
+        const QVariant key = items.at(i).toMap().value(u"key"_s);
         if (key.typeId() != QMetaType::QString) {
             error = QStringLiteral("an entry has no text \"key\"");
             break;
@@ -287,11 +289,11 @@ QString SyncService::applyReply(const QByteArray &body, QJsonObject *decoded)
         }
         const QVariant current = changes.contains(key.toString()) ? changes.value(key.toString())
                                                                    : preferences.value(key.toString());
-        if (const auto value = receivedValue(key.toString(), items.at(i).toMap().value("value"), current))
+        if (const auto value = receivedValue(key.toString(), items.at(i).toMap().value(u"value"_s), current))
             changes.insert(key.toString(), *value);
     }
 
-    const QVariant serverTime = reply.value("server_time");
+    const QVariant serverTime = reply.value(u"server_time"_s);
     if (error.isEmpty() && serverTime.typeId() != QMetaType::QString)
         error = QStringLiteral("\"server_time\" is missing or not text");
     if (error.isEmpty()) {

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options
@@ -33,35 +35,35 @@ struct Options
 Options parse(const QGuiApplication &app)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription("Renders Solvane, or one of its pages, to a PNG.");
+    parser.setApplicationDescription(u"Renders Solvane, or one of its pages, to a PNG."_s);
     parser.addHelpOption();
     parser.addOptions({
-        {"page", "Page to show first (e.g. MainPage); default: the whole program from its start.", "name"},
-        {"size", "Window size, default 1280x800.", "WxH"},
-        {"dark", "Dark theme."},
-        {"wait", "Milliseconds to wait before the shot, default 1500.", "ms"},
-        {"at", "Instead of waiting, show animations exactly as they stand this many ms after "
-               "the start, on a fixed 60 fps clock.", "ms"},
-        {"data-dir", "Use this folder's stored preferences and secrets (default: a fresh one).", "dir"},
-        {"props", "Page inputs as a JSON object.", "json"},
-        {"out", "The PNG to write.", "file"},
+        {u"page"_s, u"Page to show first (e.g. MainPage); default: the whole program from its start."_s, u"name"_s},
+        {u"size"_s, u"Window size, default 1280x800."_s, u"WxH"_s},
+        {u"dark"_s, u"Dark theme."_s},
+        {u"wait"_s, u"Milliseconds to wait before the shot, default 1500."_s, u"ms"_s},
+        {u"at"_s, u"Instead of waiting, show animations exactly as they stand this many ms after "
+                u"the start, on a fixed 60 fps clock."_s, u"ms"_s},
+        {u"data-dir"_s, u"Use this folder's stored preferences and secrets (default: a fresh one)."_s, u"dir"_s},
+        {u"props"_s, u"Page inputs as a JSON object."_s, u"json"_s},
+        {u"out"_s, u"The PNG to write."_s, u"file"_s},
     });
     parser.process(app);
     Options options;
-    options.page = parser.value("page");
-    options.dark = parser.isSet("dark");
-    options.output = parser.value("out");
-    options.dataDir = parser.value("data-dir");
-    if (parser.isSet("wait"))
-        options.waitMs = parser.value("wait").toInt();
-    if (parser.isSet("at"))
-        options.atMs = parser.value("at").toInt();
-    if (parser.isSet("size")) {
-        const QStringList parts = parser.value("size").split('x');
+    options.page = parser.value(u"page"_s);
+    options.dark = parser.isSet(u"dark"_s);
+    options.output = parser.value(u"out"_s);
+    options.dataDir = parser.value(u"data-dir"_s);
+    if (parser.isSet(u"wait"_s))
+        options.waitMs = parser.value(u"wait"_s).toInt();
+    if (parser.isSet(u"at"_s))
+        options.atMs = parser.value(u"at"_s).toInt();
+    if (parser.isSet(u"size"_s)) {
+        const QStringList parts = parser.value(u"size"_s).split(u'x');
         options.size = QSize(parts.value(0).toInt(), parts.value(1).toInt());
     }
-    if (parser.isSet("props"))
-        options.properties = QJsonDocument::fromJson(parser.value("props").toUtf8()).object().toVariantMap();
+    if (parser.isSet(u"props"_s))
+        options.properties = QJsonDocument::fromJson(parser.value(u"props"_s).toUtf8()).object().toVariantMap();
     if (options.output.isEmpty())
         parser.showHelp(2);
     return options;
@@ -91,10 +93,10 @@ int main(int argc, char *argv[])
         frozenClock.install();
 
     QQmlApplicationEngine engine;
-    engine.setInitialProperties({{"startPage", options.page},
-                                 {"startProperties", options.properties},
-                                 {"width", options.size.width()},
-                                 {"height", options.size.height()}});
+    engine.setInitialProperties({{u"startPage"_s, options.page},
+                                 {u"startProperties"_s, options.properties},
+                                 {u"width"_s, options.size.width()},
+                                 {u"height"_s, options.size.height()}});
     engine.load(Bootstrap::mainViewUrl());
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     }
     for (const int side : {16, 24, 32, 48, 64, 128, 256, 512}) {
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(arguments.at(2)).arg(side);
-        if (!QDir().mkpath(folder) || !AppIcon::render(side, walker).save(folder + "/solvane.png")) {
+        if (!QDir().mkpath(folder) || !AppIcon::render(side, walker).save(folder + QStringLiteral("/solvane.png"))) {
             std::fprintf(stderr, "solvane-icon: cannot write into %s\n", qPrintable(folder));
             return 1;
         }

@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kTypingPauseMs = 200;
@@ -116,8 +118,8 @@ void SearchPageState::showHits(const QList<reader::SearchHit> &hits)
     const auto closeGroup = [&] {
         if (groupHits.isEmpty())
             return;
-        group.insert("hits", groupHits);
-        group.insert("count", groupCount);
+        group.insert(u"hits"_s, groupHits);
+        group.insert(u"count"_s, groupCount);
         m_groups.append(group);
         groupHits.clear();
         groupCount = 0;
@@ -128,15 +130,15 @@ void SearchPageState::showHits(const QList<reader::SearchHit> &hits)
         if (title != currentGroup || groupHits.isEmpty()) {
             closeGroup();
             currentGroup = title;
-            group = {{"title", title}};
+            group = {{u"title"_s, title}};
         }
         QStringList snippets;
         for (const reader::SearchSnippet &snippet : hit.snippets)
             snippets.append(SearchMarkup::html(snippet.text, snippet.highlights, m_highlightColor));
-        groupHits.append(QVariantMap{{"document", hit.document},
-                                     {"title", hitTitle(document)},
-                                     {"count", hit.count},
-                                     {"snippets", snippets}});
+        groupHits.append(QVariantMap{{u"document"_s, hit.document},
+                                     {u"title"_s, hitTitle(document)},
+                                     {u"count"_s, hit.count},
+                                     {u"snippets"_s, snippets}});
         m_hitCards.insert(hit.document, hit.card);
         groupCount += hit.count;
         m_totalCount += hit.count;
@@ -160,10 +162,10 @@ QCoro::Task<> SearchPageState::openDocument(int document)
     const int card = m_hitCards.value(document, -1);
     switch (found.kind) {
     case reader::SearchDocument::Kind::Preface:
-        emit openRequested(QStringLiteral("PrefacePage.qml"), {{"highlightQuery", m_query}});
+        emit openRequested(QStringLiteral("PrefacePage.qml"), {{u"highlightQuery"_s, m_query}});
         co_return;
     case reader::SearchDocument::Kind::Conclusion:
-        emit openRequested(QStringLiteral("ConclusionPage.qml"), {{"highlightQuery", m_query}});
+        emit openRequested(QStringLiteral("ConclusionPage.qml"), {{u"highlightQuery"_s, m_query}});
         co_return;
     default:
         break;
@@ -176,8 +178,8 @@ QCoro::Task<> SearchPageState::openDocument(int document)
     std::optional<QVariantMap> inputs = SectionLinks::inputsFor(stageFile, found.stageId, found.sectionId);
     if (!inputs)
         co_return;
-    inputs->insert("focusCard", card);
-    inputs->insert("highlightQuery", query);
+    inputs->insert(u"focusCard"_s, card);
+    inputs->insert(u"highlightQuery"_s, query);
     emit openRequested(QStringLiteral("SectionPage.qml"), *inputs);
 }
 

@@ -2,6 +2,8 @@
 
 #include "reader/section_header.h"
 
+using namespace Qt::StringLiterals;
+
 namespace SectionLinks {
 
 namespace {
@@ -12,7 +14,10 @@ QVariantMap sectionObject(const QJsonArray &fileSections, const reader::StageSec
 {
     if (section.filePosition >= 0)
         return fileSections.at(section.filePosition).toObject().toVariantMap();
-    return {{"id", section.id}, {"title", section.title}, {"subtitle", section.subtitle}, {"content", section.content}};
+    return {{u"id"_s, section.id},
+            {u"title"_s, section.title},
+            {u"subtitle"_s, section.subtitle},
+            {u"content"_s, section.content}};
 }
 
 } // namespace
@@ -25,10 +30,10 @@ QString pageTitle(const reader::StageSection &section, bool stopover)
 QVariantMap pageInputs(const QString &stageId, const reader::StageSection &section, bool stopover,
                        const QJsonArray &fileSections)
 {
-    return {{"stageId", stageId},
-            {"sectionId", section.id},
-            {"title", pageTitle(section, stopover)},
-            {"sectionData", sectionObject(fileSections, section)}};
+    return {{u"stageId"_s, stageId},
+            {u"sectionId"_s, section.id},
+            {u"title"_s, pageTitle(section, stopover)},
+            {u"sectionData"_s, sectionObject(fileSections, section)}};
 }
 
 std::optional<QVariantMap> inputsFor(const QJsonObject &stageFile, const QString &stageId, const QString &sectionId)
@@ -51,18 +56,18 @@ QVariantMap nextStageLink(const QJsonObject &handbookIndex, const QString &stage
         if (stages.at(i).toObject().value(QLatin1String("id")).toString() != stageId)
             continue;
         if (i + 1 == stages.size()) {
-            return {{"label", QStringLiteral("全书结语")},
-                    {"title", QStringLiteral("在地上，一程一里，慢慢前行")},
-                    {"url", QStringLiteral("ConclusionPage.qml")},
-                    {"inputs", QVariantMap()}};
+            return {{u"label"_s, QStringLiteral("全书结语")},
+                    {u"title"_s, QStringLiteral("在地上，一程一里，慢慢前行")},
+                    {u"url"_s, QStringLiteral("ConclusionPage.qml")},
+                    {u"inputs"_s, QVariantMap()}};
         }
         const QJsonObject next = stages.at(i + 1).toObject();
         const QString nextId = next.value(QLatin1String("id")).toString();
-        return {{"label", QStringLiteral("下一程")},
-                {"title", QStringLiteral("第 %1 程 ").arg(reader::stageNumber(nextId))
+        return {{u"label"_s, QStringLiteral("下一程")},
+                {u"title"_s, QStringLiteral("第 %1 程 ").arg(reader::stageNumber(nextId))
                               + next.value(QLatin1String("title")).toString()},
-                {"url", QStringLiteral("StagePage.qml")},
-                {"inputs", QVariantMap{{"stageId", nextId}, {"stage", next.toVariantMap()}}}};
+                {u"url"_s, QStringLiteral("StagePage.qml")},
+                {u"inputs"_s, QVariantMap{{u"stageId"_s, nextId}, {u"stage"_s, next.toVariantMap()}}}};
     }
     return {};
 }

@@ -17,6 +17,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 Q_LOGGING_CATEGORY(lcSectionPage, "solvane.section")
 
 namespace {
@@ -227,17 +229,17 @@ QCoro::Task<> SectionPageState::findReadOn()
         co_return;
     case reader::ReadOn::Kind::Section: {
         const reader::StageSection &section = layout.sections.at(next.position);
-        m_readOn = {{"label", QStringLiteral("下一里")},
-                    {"title", section.id + u' ' + section.title},
-                    {"url", QStringLiteral("SectionPage.qml")},
-                    {"inputs", SectionLinks::pageInputs(m_stageId, section, false, fileSections)}};
+        m_readOn = {{u"label"_s, QStringLiteral("下一里")},
+                    {u"title"_s, section.id + u' ' + section.title},
+                    {u"url"_s, QStringLiteral("SectionPage.qml")},
+                    {u"inputs"_s, SectionLinks::pageInputs(m_stageId, section, false, fileSections)}};
         break;
     }
     case reader::ReadOn::Kind::Stopover:
-        m_readOn = {{"label", QStringLiteral("驻足")},
-                    {"title", layout.stopover->title},
-                    {"url", QStringLiteral("SectionPage.qml")},
-                    {"inputs", SectionLinks::pageInputs(m_stageId, *layout.stopover, true, fileSections)}};
+        m_readOn = {{u"label"_s, QStringLiteral("驻足")},
+                    {u"title"_s, layout.stopover->title},
+                    {u"url"_s, QStringLiteral("SectionPage.qml")},
+                    {u"inputs"_s, SectionLinks::pageInputs(m_stageId, *layout.stopover, true, fileSections)}};
         break;
     case reader::ReadOn::Kind::NextStage: {
         const QJsonObject index = co_await ContentService::loadJsonAsset(AssetPaths::index());

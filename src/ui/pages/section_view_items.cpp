@@ -2,6 +2,8 @@
 
 #include "reader/lamp_layout.h"
 
+using namespace Qt::StringLiterals;
+
 namespace SectionViewItems {
 
 namespace {
@@ -14,16 +16,16 @@ QVariantMap lampPiece(const reader::LampPiece &piece)
 {
     switch (piece.kind) {
     case reader::LampPiece::Kind::Plain:
-        return {{"kind", "plain"}, {"text", piece.shownText()}};
+        return {{u"kind"_s, u"plain"_s}, {u"text"_s, piece.shownText()}};
     case reader::LampPiece::Kind::Unclosed:
-        return {{"kind", "unclosed"}, {"text", piece.shownText()}};
+        return {{u"kind"_s, u"unclosed"_s}, {u"text"_s, piece.shownText()}};
     case reader::LampPiece::Kind::Verse:
         break;
     }
-    return {{"kind", "verse"},
-            {"reference", piece.referenceLine()},
-            {"verse", piece.quotedVerse()},
-            {"interpretation", piece.interpretation}};
+    return {{u"kind"_s, u"verse"_s},
+            {u"reference"_s, piece.referenceLine()},
+            {u"verse"_s, piece.quotedVerse()},
+            {u"interpretation"_s, piece.interpretation}};
 }
 
 QVariantMap lampItem(const QString &run)
@@ -31,12 +33,12 @@ QVariantMap lampItem(const QString &run)
     QVariantList pieces;
     for (const reader::LampPiece &piece : reader::lampLayout(run))
         pieces.append(lampPiece(piece));
-    return {{"type", "lamp"}, {"pieces", pieces}};
+    return {{u"type"_s, u"lamp"_s}, {u"pieces"_s, pieces}};
 }
 
 QVariantMap textItem(const QString &text)
 {
-    return {{"type", "text"}, {"text", text}};
+    return {{u"type"_s, u"text"_s}, {u"text"_s, text}};
 }
 
 } // namespace
@@ -47,9 +49,9 @@ QVariantMap tableItem(const reader::TableRows &rows)
     QVariantList cells;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         for (qsizetype c = 0; c < columns; ++c)
-            cells.append(QVariantMap{{"text", rows[r].value(c)}, {"header", r == 0}});
+            cells.append(QVariantMap{{u"text"_s, rows[r].value(c)}, {u"header"_s, r == 0}});
     }
-    return {{"type", "table"}, {"columns", int(columns)}, {"cells", cells}};
+    return {{u"type"_s, u"table"_s}, {u"columns"_s, int(columns)}, {u"cells"_s, cells}};
 }
 
 QVariantList cardItems(const reader::SectionCard &card)
@@ -60,10 +62,10 @@ QVariantList cardItems(const reader::SectionCard &card)
         QVariantMap item;
         if (body.type == reader::BodyItem::Type::Table) {
             item = tableItem(body.rows);
-            item.insert("gapAbove", kChildGap);
+            item.insert(u"gapAbove"_s, kChildGap);
         } else {
             item = lamp ? lampItem(body.text) : textItem(body.text);
-            item.insert("gapAbove", items.isEmpty() ? kFirstChildGap : kChildGap);
+            item.insert(u"gapAbove"_s, items.isEmpty() ? kFirstChildGap : kChildGap);
         }
         items.append(item);
     }
@@ -75,7 +77,7 @@ QVariantList stopoverItems(QStringView text)
     QVariantList items;
     for (const reader::BodyItem &body : reader::bodyItems(text, reader::TableVariant::Stopover)) {
         QVariantMap item = body.type == reader::BodyItem::Type::Table ? tableItem(body.rows) : textItem(body.text);
-        item.insert("gapAbove", items.isEmpty() ? 0 : kStopoverGap);
+        item.insert(u"gapAbove"_s, items.isEmpty() ? 0 : kStopoverGap);
         items.append(item);
     }
     return items;

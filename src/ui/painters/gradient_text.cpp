@@ -62,7 +62,7 @@ double GradientText::lineBox() const
 void GradientText::relayout()
 {
     const QFontMetricsF metrics(m_font);
-    const QStringList lines = m_text.split('\n');
+    const QStringList lines = m_text.split(u'\n');
     double widest = 0;
     for (const QString &line : lines)
         widest = std::max(widest, metrics.horizontalAdvance(line));
@@ -84,7 +84,7 @@ void GradientText::paint(QPainter *painter)
     painter->setRenderHint(QPainter::TextAntialiasing);
     painter->setFont(m_font);
     painter->setPen(QPen(QBrush(fill), 0));
-    const QStringList lines = m_text.split('\n');
+    const QStringList lines = m_text.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const double x = (width() - metrics.horizontalAdvance(lines.at(i))) / 2;
         painter->drawText(QPointF(x, i * box + baseline), lines.at(i));
