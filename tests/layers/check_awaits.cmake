@@ -1,4 +1,5 @@
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/report_faults.cmake)
 # No co_await inside an if, while or switch condition: with GCC 12 the suspended
 # frame's bookkeeping goes wrong there (LeakSanitizer showed the awaiting frame
 # never freed), so the result is taken into a variable first.
@@ -14,8 +15,4 @@ foreach(root ${ROOTS})
     endforeach()
 endforeach()
 
-if(faults)
-    list(JOIN faults "\n" report)
-    message(FATAL_ERROR "${report}")
-endif()
-message(STATUS "No await inside a condition")
+report_faults("${faults}" "No await inside a condition")

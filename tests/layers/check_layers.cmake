@@ -1,4 +1,5 @@
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/report_faults.cmake)
 # The layering rules the compiler cannot see, since every layer includes from src/:
 # - no file under src/ui includes a platform header;
 # - each stored key is spelled in services/storage_keys.h and nowhere else in src/.
@@ -33,8 +34,4 @@ foreach(line ${key_lines})
     endforeach()
 endforeach()
 
-if(faults)
-    list(JOIN faults "\n" report)
-    message(FATAL_ERROR "${report}")
-endif()
-message(STATUS "Layers kept: ${CMAKE_CURRENT_LIST_FILE}")
+report_faults("${faults}" "Layers kept: ${CMAKE_CURRENT_LIST_FILE}")
