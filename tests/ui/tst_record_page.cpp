@@ -5,6 +5,7 @@
 #include "services/completed_days.h"
 #include "services/reflections.h"
 #include "test_platform.h"
+#include "ui/components/record_page_state.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -47,6 +48,7 @@ private slots:
     void initTestCase() { Bootstrap::prepareApplication(); }
     void reflectionIsOnDiskWithinASecondOfTyping();
     void profileShowsTheReadersRecord();
+    void calendarShowsTheWeeksThatFit();
 };
 
 void TestRecordPage::reflectionIsOnDiskWithinASecondOfTyping()
@@ -114,6 +116,34 @@ void TestRecordPage::profileShowsTheReadersRecord()
     QTRY_COMPARE(findItems(page, "bookmarkRow").size(), 1);
     QVERIFY(!Bookmarks::contains(store, "stage_02", "2.1"));
     QCOMPARE(findItems(page, "bookmarkRow").first()->property("title").toString(), QString("1.1里 起步"));
+}
+
+void TestRecordPage::calendarShowsTheWeeksThatFit()
+{
+    TestPlatform platform;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = load(engine, "ProfilePage");
+    QVERIFY(window);
+    QQuickItem *calendar = findItem(topPage(window), "readingCalendar");
+    QVERIFY(calendar);
+    window->resize(480, 800);
+    QTRY_VERIFY(calendar->width() < 480);
+    QTRY_COMPARE(calendar->property("weeks").toInt(), calendar->property("fittingWeeks").toInt());
+    const int narrowWeeks = calendar->property("weeks").toInt();
+    const qsizetype narrowDays = calendar->property("days").toList().size();
+
+    // A wider page shows more weeks, each a column of seven days, not larger cells.
+    window->resize(1280, 800);
+    QTRY_VERIFY(calendar->width() > 480);
+    QTRY_VERIFY(calendar->property("weeks").toInt() > narrowWeeks);
+    const int wideWeeks = calendar->property("weeks").toInt();
+    QCOMPARE(calendar->property("days").toList().size(), narrowDays + 7 * (wideWeeks - narrowWeeks));
+
+    RecordPageState state;
+    state.setCalendarWeeks(3);
+    QCOMPARE(state.calendarWeeks(), RecordPageState::kMinWeeks);
+    state.setCalendarWeeks(500);
+    QCOMPARE(state.calendarWeeks(), RecordPageState::kMaxWeeks);
 }
 
 QTEST_MAIN(TestRecordPage)

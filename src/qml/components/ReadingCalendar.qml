@@ -13,6 +13,9 @@ ElevatedCard {
     property var days: []
     property var months: []
     property int weeks: 12
+    // As many weeks as fit at the largest cell; the page asks its record for that many.
+    readonly property int fittingWeeks: Math.floor((gridArea.width - gridArea.labelWidth)
+                                                   / (Theme.calendarCellMax + Theme.calendarGap))
     property int currentStreak: 0
     property int longestStreak: 0
     property int chosen: days.length - 1

@@ -112,6 +112,7 @@ Page {
                 days: record.calendarDays
                 months: record.calendarMonths
                 weeks: record.calendarWeeks
+                onFittingWeeksChanged: record.calendarWeeks = fittingWeeks
                 currentStreak: record.currentStreak
                 longestStreak: record.longestStreak
             }

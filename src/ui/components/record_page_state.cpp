@@ -9,6 +9,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcRecordPage, "solvane.record")
@@ -73,7 +75,7 @@ void RecordPageState::refresh()
 {
     m_completedDays = int(PersonalRecord::completedDays());
 
-    const ReadingCalendar calendar = PersonalRecord::calendar(kWeeks);
+    const ReadingCalendar calendar = PersonalRecord::calendar(m_weeks);
     m_calendarDays = calendarItems(calendar);
     m_calendarMonths = monthItems(calendar);
     m_currentStreak = calendar.currentStreak;
@@ -95,6 +97,15 @@ void RecordPageState::refresh()
                                          {u"reference"_s, reflection.reference},
                                          {u"text"_s, reflection.text}});
     emit changed();
+}
+
+void RecordPageState::setCalendarWeeks(int weeks)
+{
+    const int clamped = std::clamp(weeks, kMinWeeks, kMaxWeeks);
+    if (clamped == m_weeks)
+        return;
+    m_weeks = clamped;
+    refresh();
 }
 
 void RecordPageState::removeBookmark(const QString &stageId, const QString &sectionId)

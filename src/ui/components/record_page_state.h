@@ -15,7 +15,8 @@ class RecordPageState : public QObject
     Q_PROPERTY(int completedDays READ completedDays NOTIFY changed)
     // {date, label, count, level (0 to 4), column, row, sections (readable names)} per day.
     Q_PROPERTY(QVariantList calendarDays READ calendarDays NOTIFY changed)
-    Q_PROPERTY(int calendarWeeks READ calendarWeeks CONSTANT)
+    // How many weeks the calendar shows: as many as the page has room for, 12 to 53.
+    Q_PROPERTY(int calendarWeeks READ calendarWeeks WRITE setCalendarWeeks NOTIFY changed)
     // {column, label} for each column whose week starts a month ("3月").
     Q_PROPERTY(QVariantList calendarMonths READ calendarMonths NOTIFY changed)
     Q_PROPERTY(int currentStreak READ currentStreak NOTIFY changed)
@@ -26,14 +27,16 @@ class RecordPageState : public QObject
     Q_PROPERTY(QVariantList reflections READ reflections NOTIFY changed)
 
 public:
-    static constexpr int kWeeks = 12;
+    static constexpr int kMinWeeks = 12;
+    static constexpr int kMaxWeeks = 53;
 
     explicit RecordPageState(QObject *parent = nullptr);
 
     int completedDays() const { return m_completedDays; }
     QVariantList calendarDays() const { return m_calendarDays; }
     QVariantList calendarMonths() const { return m_calendarMonths; }
-    int calendarWeeks() const { return kWeeks; }
+    int calendarWeeks() const { return m_weeks; }
+    void setCalendarWeeks(int weeks);
     int currentStreak() const { return m_currentStreak; }
     int longestStreak() const { return m_longestStreak; }
     QVariantList bookmarks() const { return m_bookmarks; }
@@ -55,6 +58,7 @@ signals:
 private:
     QCoro::Task<> openSection(QString stageId, QString sectionId);
 
+    int m_weeks = kMinWeeks;
     int m_completedDays = 0;
     QVariantList m_calendarDays;
     QVariantList m_calendarMonths;
