@@ -75,11 +75,7 @@ void RecordPageState::refresh()
 {
     m_completedDays = int(PersonalRecord::completedDays());
 
-    const ReadingCalendar calendar = PersonalRecord::calendar(m_weeks);
-    m_calendarDays = calendarItems(calendar);
-    m_calendarMonths = monthItems(calendar);
-    m_currentStreak = calendar.currentStreak;
-    m_longestStreak = calendar.longestStreak;
+    readCalendar();
 
     m_bookmarks.clear();
     for (const Bookmark &bookmark : PersonalRecord::bookmarks()) {
@@ -99,13 +95,24 @@ void RecordPageState::refresh()
     emit changed();
 }
 
+void RecordPageState::readCalendar()
+{
+    const ReadingCalendar calendar = PersonalRecord::calendar(m_weeks);
+    m_calendarDays = calendarItems(calendar);
+    m_calendarMonths = monthItems(calendar);
+    m_currentStreak = calendar.currentStreak;
+    m_longestStreak = calendar.longestStreak;
+}
+
+// Resizing the window changes only the calendar, so only it is read again.
 void RecordPageState::setCalendarWeeks(int weeks)
 {
     const int clamped = std::clamp(weeks, kMinWeeks, kMaxWeeks);
     if (clamped == m_weeks)
         return;
     m_weeks = clamped;
-    refresh();
+    readCalendar();
+    emit changed();
 }
 
 void RecordPageState::removeBookmark(const QString &stageId, const QString &sectionId)

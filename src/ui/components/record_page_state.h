@@ -56,6 +56,7 @@ signals:
     void openRequested(const QString &page, const QVariantMap &inputs);
 
 private:
+    void readCalendar();
     QCoro::Task<> openSection(QString stageId, QString sectionId);
 
     int m_weeks = kMinWeeks;
