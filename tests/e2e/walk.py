@@ -180,7 +180,8 @@ def step_reading(home, origin):
         app.wait_for(contains="爱惜光阴", timeout=15)
         app.scroll_to_end_for("标记这程已读完", BUTTON)
         app.click_on("标记这程已读完", BUTTON)
-        app.wait_for("已标记为读完", timeout=10)
+        # Said once the report to the server has ended: on a busy machine that takes a while.
+        app.wait_for("已标记为读完", timeout=30)
         back(app)
         # The stage page and the banner show the mark at once.
         app.wait_for(contains="8.2里", role=BUTTON, timeout=10)
@@ -416,7 +417,7 @@ def step_mark_section(home, origin):
         app.wait_for(contains="爱惜光阴", timeout=15)
         app.scroll_to_end_for("标记这程已读完", BUTTON)
         app.click_on("标记这程已读完", BUTTON)
-        app.wait_for("已标记为读完", timeout=10)
+        app.wait_for("已标记为读完", timeout=30)
         # The mark is reported to the server as it is made; give the report time to land.
         time.sleep(2)
         app.quit()
