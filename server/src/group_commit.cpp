@@ -15,14 +15,14 @@ GroupCommit::GroupCommit(Database &db) : m_db(db) {}
 
 void GroupCommit::run(const std::function<void()> &work)
 {
-    Job job{&work, nullptr};
+    Job job{&work, nullptr, false, {}};
     {
         std::unique_lock lock(m_mutex);
         m_waiting.push_back(&job);
         // A full queue can take more than one batch, so a leader may commit others' writes
         // first and then lead again for its own.
         while (!job.done) {
-            m_changed.wait(lock, [&] { return job.done || !m_leading; });
+            job.wake.wait(lock, [&] { return job.done || !m_leading; });
             if (!job.done)
                 lead(lock);
         }
@@ -42,10 +42,13 @@ void GroupCommit::lead(std::unique_lock<std::mutex> &lock)
     lock.unlock();
     commitTogether(batch);
     lock.lock();
-    for (Job *job : batch)
+    for (Job *job : batch) {
         job->done = true;
+        job->wake.notify_one();
+    }
     m_leading = false;
-    m_changed.notify_all();
+    if (!m_waiting.empty())
+        m_waiting.front()->wake.notify_one();
 }
 
 void GroupCommit::commitTogether(const std::deque<Job *> &batch)

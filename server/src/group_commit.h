@@ -31,6 +31,9 @@ private:
         const std::function<void()> *work;
         std::exception_ptr failure;
         bool done = false;
+        // Woken alone: when its write is committed, or when it is first in the queue and
+        // may lead. Waking every waiter for every batch would cost dozens of futile wake-ups.
+        std::condition_variable wake;
     };
 
     void lead(std::unique_lock<std::mutex> &lock);
@@ -39,7 +42,6 @@ private:
 
     Database &m_db;
     std::mutex m_mutex;
-    std::condition_variable m_changed; // a batch was committed; the next writer may lead
     std::deque<Job *> m_waiting;
     bool m_leading = false;
 };
