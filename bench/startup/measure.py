@@ -19,7 +19,8 @@ import sys
 import tempfile
 import time
 
-SAMPLE_AT = 7.0
+# SOLVANE_BENCH_SAMPLE_AT moves the moment, to see whether a loaded machine held the main screen back.
+SAMPLE_AT = float(os.environ.get("SOLVANE_BENCH_SAMPLE_AT", "7"))
 TICKS = os.sysconf("SC_CLK_TCK")
 
 # Runs inside the fresh session bus: unlocks a keyring, then starts the measured program
