@@ -1,10 +1,11 @@
-// The updater scripts the program writes. Windows readers run them with Windows
-// PowerShell 5.1 on .NET Framework 4.x, which no machine here has: this guard reads
-// the script and fails on what that version lacks (the overwrite overloads of
+// The updater scripts the program writes, and the Windows packaging script. Windows
+// runs them with Windows PowerShell 5.1 on .NET Framework 4.x, which no machine here
+// has: this guard reads the scripts and fails on what that version lacks (the overwrite overloads of
 // ZipFile.ExtractToDirectory, PowerShell 7 operators and switches), and on any
 // byte that is not plain ASCII or a line end other than LF.
 #include "services/updater_launch.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -17,6 +18,7 @@ private slots:
     void guardFindsWhatPowerShell51Lacks();
     void scriptsArePlainAsciiWithLf();
     void windowsUpdaterArguments();
+    void packagingScriptKeepsToPowerShell51();
 };
 
 namespace {
@@ -131,6 +133,14 @@ void TestUpdaterScript::windowsUpdaterArguments()
              (QStringList{"-ExecutionPolicy", "Bypass", "-File", "C:\\Program Files\\Solvane\\updater.ps1",
                           "C:\\Program Files\\Solvane", "C:\\Temp\\a b.zip", "4242", "0123abcd"}));
     QVERIFY(!UpdaterLaunch::forPlatform("macos", "/Applications/Solvane", "/tmp/a.zip", 1, "ab"));
+}
+
+void TestUpdaterScript::packagingScriptKeepsToPowerShell51()
+{
+    QFile script(QStringLiteral(SOLVANE_PACKAGE_SCRIPT));
+    QVERIFY2(script.open(QIODevice::ReadOnly), qPrintable(script.fileName()));
+    const QStringList faults = powerShell51Faults(script.readAll());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
 }
 
 QTEST_GUILESS_MAIN(TestUpdaterScript)
