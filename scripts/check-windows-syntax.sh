@@ -25,7 +25,7 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 # path whole (glibc's headers would take Windows' place).
 shim=$(mktemp -d)
 trap 'rm -rf "$shim"' EXIT
-ln -s /usr/include/{sodium.h,sodium,httplib.h,zlib.h,zconf.h,brotli} "$shim/"
+ln -s /usr/include/{sodium.h,sodium,qt6keychain,httplib.h,zlib.h,zconf.h,brotli} "$shim/"
 mkdir "$shim/openssl"
 ln -s /usr/include/openssl/* /usr/include/x86_64-linux-gnu/openssl/* "$shim/openssl/" 2>/dev/null || true
 
