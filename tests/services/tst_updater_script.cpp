@@ -1,6 +1,6 @@
-// The updater scripts the program writes, and the Windows packaging script. Windows
-// runs them with Windows PowerShell 5.1 on .NET Framework 4.x, which no machine here
-// has: this guard reads the scripts and fails on what that version lacks (the overwrite overloads of
+// The updater scripts the program writes. Windows readers run them with Windows
+// PowerShell 5.1 on .NET Framework 4.x, which no machine here has: this guard reads
+// the script and fails on what that version lacks (the overwrite overloads of
 // ZipFile.ExtractToDirectory, PowerShell 7 operators and switches), and on any
 // byte that is not plain ASCII or a line end other than LF.
 #include "services/updater_launch.h"
@@ -135,6 +135,7 @@ void TestUpdaterScript::windowsUpdaterArguments()
     QVERIFY(!UpdaterLaunch::forPlatform("macos", "/Applications/Solvane", "/tmp/a.zip", 1, "ab"));
 }
 
+// scripts/package.ps1 runs on the release machine's Windows PowerShell 5.1 too.
 void TestUpdaterScript::packagingScriptKeepsToPowerShell51()
 {
     QFile script(QStringLiteral(SOLVANE_PACKAGE_SCRIPT));
