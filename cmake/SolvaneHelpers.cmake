@@ -2,7 +2,12 @@
 # server, the tools and the tests included): its warnings, and the sanitizers when
 # SOLVANE_SANITIZE is on.
 function(solvane_build_rules)
-    add_compile_options(-Wall -Wextra -Wpedantic)
+    if(MSVC)
+        # Sources are UTF-8 (Chinese text in literals), whatever the machine's code page.
+        add_compile_options(/W4 /utf-8 /permissive- /Zc:__cplusplus)
+    else()
+        add_compile_options(-Wall -Wextra -Wpedantic)
+    endif()
     if(SOLVANE_SANITIZE)
         # Stop at the first undefined behaviour, so a test fails on it instead of logging on.
         set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -20,7 +25,8 @@ function(solvane_strict_strings)
 endfunction()
 
 # solvane_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [TIMEOUT s] [LABELS l])
-# A Qt Test executable registered with ctest. Tests never touch the real user's
+# A Qt Test executable registered with ctest, labelled `unit` unless told otherwise
+# (the Windows test preset picks tests by label). Tests never touch the real user's
 # home: HOME and the XDG folders point into the build tree.
 function(solvane_add_test name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -29,6 +35,9 @@ function(solvane_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
+    endif()
+    if(NOT T_LABELS)
+        set(T_LABELS unit)
     endif()
     set(home ${CMAKE_BINARY_DIR}/test-home/${name})
     set_tests_properties(${name} PROPERTIES

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Solvane needs.
+# Installs every Debian package that building, running and testing Solvane needs,
+# or, given package lists, the packages those name (an on-demand tool's).
 # Idempotent: does nothing when all are present, and refreshes the package lists
 # only when something is missing.
+# Usage: scripts/setup.sh [LIST.txt...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+lists=("$@")
+[ ${#lists[@]} -gt 0 ] || lists=("$here"/packages/*.txt)
 
-mapfile -t wanted < <(cat "$here"/packages/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+mapfile -t wanted < <(cat "${lists[@]}" | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
 
 missing=()
 for pkg in "${wanted[@]}"; do

@@ -5,6 +5,7 @@
 // byte that is not plain ASCII or a line end other than LF.
 #include "services/updater_launch.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -17,6 +18,7 @@ private slots:
     void guardFindsWhatPowerShell51Lacks();
     void scriptsArePlainAsciiWithLf();
     void windowsUpdaterArguments();
+    void packagingScriptKeepsToPowerShell51();
 };
 
 namespace {
@@ -131,6 +133,15 @@ void TestUpdaterScript::windowsUpdaterArguments()
              (QStringList{"-ExecutionPolicy", "Bypass", "-File", "C:\\Program Files\\Solvane\\updater.ps1",
                           "C:\\Program Files\\Solvane", "C:\\Temp\\a b.zip", "4242", "0123abcd"}));
     QVERIFY(!UpdaterLaunch::forPlatform("macos", "/Applications/Solvane", "/tmp/a.zip", 1, "ab"));
+}
+
+// scripts/package.ps1 runs on the release machine's Windows PowerShell 5.1 too.
+void TestUpdaterScript::packagingScriptKeepsToPowerShell51()
+{
+    QFile script(QStringLiteral(SOLVANE_PACKAGE_SCRIPT));
+    QVERIFY2(script.open(QIODevice::ReadOnly), qPrintable(script.fileName()));
+    const QStringList faults = powerShell51Faults(script.readAll());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
 }
 
 QTEST_GUILESS_MAIN(TestUpdaterScript)
