@@ -414,7 +414,7 @@ void TestSectionPageState::aMarkThatCannotBeSavedSaysSo()
     QQuickItem *snackBar = find(window, "snackBar");
 
     FileSizeLimit full(0);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write preferences: cannot create the lock file .*File too large"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write preferences: .*File too large"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kept in memory but not saved"));
     click(window, find(window, "markReadButton"));
     QTRY_VERIFY(snackBar->property("visible").toBool());
