@@ -18,7 +18,10 @@ void login(const httplib::Request &req, httplib::Response &res, ServerContext &c
     const auto body = JsonInput::object(req.body, &error);
     const auto deviceId = body ? JsonInput::text(*body, QStringLiteral("deviceId"), maxDeviceIdLength, &error)
                                : std::nullopt;
-    if (!deviceId)
+    // The program sends its identity twice; "userId" is not used, but kept to the same rule.
+    if (!deviceId
+        || (body->contains(QStringLiteral("userId"))
+            && !JsonInput::text(*body, QStringLiteral("userId"), maxDeviceIdLength, &error)))
         return HttpReply::error(res, 400, error);
     RequestLog::noteDevice(context.db.deviceHash(*deviceId)); // as token requests show it
     const Login login = context.accounts.login(*deviceId);

@@ -96,6 +96,27 @@ std::unique_ptr<Database> openDatabase(const QString &url, const QString &dataDi
     return db;
 }
 
+// Each request worker keeps a connection: take a share of what PostgreSQL admits, so
+// that several instances on one database do not run it out of connections.
+int postgresWorkers(Database &db)
+{
+    int workers = ServerSettings::postgresFallbackWorkers;
+    QString source = QStringLiteral("the database did not say how many connections it admits");
+    try {
+        QSqlQuery query = db.exec(QStringLiteral("SELECT current_setting('max_connections')::int"
+                                                 " - current_setting('superuser_reserved_connections')::int"));
+        if (query.next()) {
+            const int available = query.value(0).toInt();
+            workers = ServerSettings::workersForConnections(available);
+            source = QStringLiteral("PostgreSQL admits %1 connections").arg(available);
+        }
+    } catch (const DatabaseError &) {
+    }
+    RequestLog::message(QStringLiteral("info"),
+                        QStringLiteral("%1 request workers: %2 (set --threads to choose)").arg(workers).arg(source));
+    return workers;
+}
+
 bool isNumber(const QString &text, qint64 minimum)
 {
     bool ok = false;
@@ -131,6 +152,7 @@ std::optional<ServerSettings> serveSettings(const QCommandLineParser &parser)
     settings.maxConnectionsPerAddress = perAddress.toInt();
     settings.port = port.toInt();
     settings.threads = threads.toInt();
+    settings.threadsGiven = parser.isSet(QStringLiteral("threads")) || qEnvironmentVariableIsSet("SOLVANE_THREADS");
     settings.maxBodyBytes = maxBody.toLongLong();
     return settings;
 }
@@ -182,7 +204,7 @@ int serve(const QStringList &arguments)
         {QStringLiteral("tls-key"), QStringLiteral("PEM private key (SOLVANE_TLS_KEY)."), QStringLiteral("FILE")},
         {QStringLiteral("behind-proxy"), QStringLiteral("Trust X-Forwarded-For from a reverse proxy (SOLVANE_BEHIND_PROXY=1).")},
         {QStringLiteral("dev-login"), QStringLiteral("Also answer /api/v1/auth/dev-login (SOLVANE_DEV_LOGIN=1).")},
-        {QStringLiteral("threads"), QStringLiteral("Request workers, one database connection each (SOLVANE_THREADS), default 64."), QStringLiteral("N")},
+        {QStringLiteral("threads"), QStringLiteral("Request workers, one database connection each (SOLVANE_THREADS), default 64; on PostgreSQL a quarter of the connections it admits."), QStringLiteral("N")},
         {QStringLiteral("max-connections"), QStringLiteral("Open connections at once (SOLVANE_MAX_CONNECTIONS), default 1024."),
          QStringLiteral("N")},
         {QStringLiteral("max-connections-per-address"),
@@ -195,13 +217,15 @@ int serve(const QStringList &arguments)
     });
     if (const auto exitCode = parse(parser, arguments))
         return *exitCode;
-    const auto settings = serveSettings(parser);
+    auto settings = serveSettings(parser);
     if (!settings)
         return 2;
     ShutdownSignals shutdown;
     const auto db = openDatabase(settings->databaseUrl, settings->dataDir);
     if (!db)
         return 1;
+    if (db->isPostgres() && !settings->threadsGiven)
+        settings->threads = postgresWorkers(*db);
     ServerContext context(*db, *settings, systemClock());
     HttpService service(context);
     QString error;

@@ -14,6 +14,11 @@ namespace {
 constexpr int maxKeyLength = 128;
 constexpr int maxEntries = 1000;
 constexpr int maxIdLength = 64;
+// A reading record's key is "stage.section", as the read report records it.
+constexpr int maxSectionKeyLength = 2 * maxIdLength + 1;
+constexpr int maxDeviceIdLength = 128;
+// The program never stores a text over 1 MB; the body limit usually cuts earlier.
+constexpr int maxValueLength = 1024 * 1024;
 
 // The device's local time "YYYY-MM-DDTHH:MM:SS.mmm[uuu]", read as UTC: only the order matters.
 std::optional<qint64> updatedAt(const QJsonValue &value)
@@ -40,22 +45,45 @@ bool isSyncedValue(const QJsonValue &value)
     return value.isString() || value.isDouble() || value.isBool();
 }
 
+// Why a reading record's section keys cannot be stored, or nothing.
+std::optional<QString> sectionKeyFault(const ReadMap &record)
+{
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        if (const auto fault = JsonInput::textFault(it.key(), maxSectionKeyLength, JsonInput::TextKind::Name))
+            return QStringLiteral("a section key in \"read_map\" %1").arg(*fault);
+    }
+    return std::nullopt;
+}
+
 std::optional<SyncEntry> entryFrom(const QJsonValue &item, QString *error)
 {
-    const QJsonObject object = item.toObject();
-    const auto key = JsonInput::text(object, QStringLiteral("key"), maxKeyLength, error);
-    if (!item.isObject() || !key) {
+    if (!item.isObject()) {
         *error = QStringLiteral("each entry must be an object with a string \"key\"");
         return std::nullopt;
     }
+    const QJsonObject object = item.toObject();
+    const auto key = JsonInput::text(object, QStringLiteral("key"), maxKeyLength, error);
+    if (!key)
+        return std::nullopt;
     const QJsonValue value = object.value(QStringLiteral("value"));
     if (!isSyncedValue(value)) {
         *error = QStringLiteral("\"value\" of \"%1\" must be a string, number, boolean or array of strings").arg(*key);
         return std::nullopt;
     }
-    if (*key == SyncEntries::readMapKey && !(value.isString() && ReadMaps::parse(value.toString()))) {
-        *error = QStringLiteral("\"value\" of \"read_map\" must be the text of a JSON object of numbers");
+    if (const auto fault = JsonInput::valueFault(value, maxValueLength)) {
+        *error = QStringLiteral("\"value\" of \"%1\" %2").arg(*key, *fault);
         return std::nullopt;
+    }
+    if (*key == SyncEntries::readMapKey) {
+        const auto record = value.isString() ? ReadMaps::parse(value.toString()) : std::nullopt;
+        if (!record) {
+            *error = QStringLiteral("\"value\" of \"read_map\" must be the text of a JSON object of numbers");
+            return std::nullopt;
+        }
+        if (const auto fault = sectionKeyFault(*record)) {
+            *error = *fault;
+            return std::nullopt;
+        }
     }
     const auto time = updatedAt(object.value(QStringLiteral("updated_at")));
     if (!time) {
@@ -76,11 +104,10 @@ std::optional<QList<SyncEntry>> entriesFrom(const httplib::Request &req, QString
         *error = QStringLiteral("\"entries\" must be an array of at most %1 entries").arg(maxEntries);
         return std::nullopt;
     }
-    const QJsonValue device = body->value(QStringLiteral("device_id"));
-    if (!device.isUndefined() && !device.isString()) {
-        *error = QStringLiteral("\"device_id\" must be a string");
+    // Optional: older clients send none.
+    if (body->contains(QStringLiteral("device_id"))
+        && !JsonInput::text(*body, QStringLiteral("device_id"), maxDeviceIdLength, error))
         return std::nullopt;
-    }
     QList<SyncEntry> entries;
     for (const QJsonValue &item : items.toArray()) {
         const auto entry = entryFrom(item, error);

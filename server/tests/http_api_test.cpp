@@ -201,6 +201,78 @@ private slots:
         QCOMPARE(server.get(pull, token).status, 200);
     }
 
+    // One text rule for every text taken in: the bodies are written out by hand so
+    // that the escapes reach the server as a client may send them.
+    void uncleanTextIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("said");
+        const auto sync = [](const QByteArray &entries, const QByteArray &device = R"("1765000000000")") {
+            return "{\"device_id\":" + device + ",\"entries\":[" + entries + "]}";
+        };
+        const auto item = [](const QByteArray &key, const QByteArray &value) {
+            return "{\"key\":\"" + key + "\",\"value\":" + value + ",\"updated_at\":\"2026-03-01T08:00:00.000\"}";
+        };
+        // A reading record's text as a JSON string, with its one section key written as given.
+        const auto record = [](const QByteArray &key) { return "\"{\\\"" + key + "\\\":1}\""; };
+        const QByteArray longName(200, 'a');
+        QTest::newRow("record key with an escaped high surrogate")
+            << push << sync(item("read_map", record("stage_01.\\\\ud800"))) << "a section key in \"read_map\" holds a lone surrogate";
+        QTest::newRow("record key with an escaped low surrogate")
+            << merge << sync(item("read_map", record("stage_01.\\\\udc00"))) << "a section key in \"read_map\" holds a lone surrogate";
+        QTest::newRow("record key with an escaped NUL")
+            << merge << sync(item("read_map", record("stage_01.\\\\u0000"))) << "a section key in \"read_map\" holds a NUL";
+        QTest::newRow("record key too long")
+            << push << sync(item("read_map", record(longName))) << "a section key in \"read_map\" must be at most 129";
+        QTest::newRow("record text with a lone surrogate")
+            << push << sync(item("read_map", record("stage_01.\\ud800"))) << "\"value\" of \"read_map\" holds a lone surrogate";
+        QTest::newRow("value with a lone surrogate")
+            << merge << sync(item("journal.2026-03-01", R"("amen\ud800")")) << "\"value\" of \"journal.2026-03-01\" holds a lone surrogate";
+        QTest::newRow("value with a NUL") << push << sync(item("settings_a", R"("a\u0000b")")) << "holds a NUL";
+        QTest::newRow("list item with a lone surrogate")
+            << push << sync(item("settings_list", R"(["ok","\udfff"])")) << "holds a lone surrogate";
+        QTest::newRow("key with a lone surrogate") << push << sync(item(R"(journal\udc00)", "1")) << "\"key\" holds a lone surrogate";
+        QTest::newRow("key with a NUL") << merge << sync(item(R"(settings\u0000a)", "1")) << "\"key\" holds a NUL";
+        QTest::newRow("device id with a lone surrogate") << merge << sync({}, R"("d\ud800")") << "\"device_id\" holds a lone surrogate";
+        QTest::newRow("device id with a NUL") << push << sync({}, R"("d\u0000")") << "\"device_id\" holds a NUL";
+        QTest::newRow("device id empty") << push << sync({}, R"("")") << "\"device_id\" must not be empty";
+        QTest::newRow("device id too long") << merge << sync({}, '"' + longName + '"') << "\"device_id\" must be at most 128";
+        QTest::newRow("bytes that are not UTF-8") << push << sync(item("settings_a", "\"\xff\xfe\"")) << "not valid UTF-8";
+        QTest::newRow("encoded surrogate bytes") << push << sync(item("settings_a", "\"\xed\xa0\x80\"")) << "not valid UTF-8";
+        QTest::newRow("section of a read report") << contentRead << QByteArray(R"({"stage":"stage_01","section":"1\ud800"})")
+                                                  << "\"section\" holds a lone surrogate";
+        QTest::newRow("user id with a lone surrogate") << login << QByteArray(R"({"userId":"\ud800","deviceId":"device-b"})")
+                                                       << "\"userId\" holds a lone surrogate";
+        QTest::newRow("user id with a NUL") << login << QByteArray(R"({"userId":"a\u0000","deviceId":"device-b"})")
+                                            << "\"userId\" holds a NUL";
+    }
+
+    void uncleanTextIsRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, said);
+        TestServer server;
+        const QString token = server.login("device-a");
+        const Reply reply = server.post(path, body, token);
+        QCOMPARE(reply.status, 400);
+        QVERIFY2(reply.json["error"].toString().contains(said), qPrintable(reply.json["error"].toString()));
+        QCOMPARE(server.count("entries"), 0);
+        QCOMPARE(server.count("accounts"), 1);
+    }
+
+    // Prose keeps what a reflection holds: line breaks, tabs, any plane's characters.
+    void proseKeepsItsLineBreaks()
+    {
+        TestServer server;
+        const QString token = server.login("device-a");
+        const QString text = QString::fromUtf8("第一行\n\t第二行 \xf0\x9f\x95\xaf");
+        QCOMPARE(server.post(push, syncBody({entry("journal.2026-03-01", text)}), token).status, 200);
+        const Reply pulled = server.get(pull, token);
+        QCOMPARE(pulled.json["entries"].toArray().at(0)["value"].toString(), text);
+    }
+
     void badLoginsCreateNoAccount_data()
     {
         QTest::addColumn<QByteArray>("body");

@@ -24,8 +24,9 @@ bool writeAll(const QString &path, const QJsonObject &secrets)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(secrets).toJson(QJsonDocument::Compact));
-    return file.commit();
+    const QByteArray bytes = QJsonDocument(secrets).toJson(QJsonDocument::Compact);
+    // Flushed first: Qt 6.4's commit misses a short final write and would keep a cut-off file.
+    return file.write(bytes) == bytes.size() && file.flush() && file.commit();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcPreferencesFile, "solvane.preferences")
@@ -86,6 +87,20 @@ std::optional<PreferenceEntry> decodeEntry(const QJsonValue &json)
     if (type == kTypeReal && raw.isDouble())
         return PreferenceEntry{raw.toDouble(), changedAt};
     return std::nullopt;
+}
+
+// Why nothing can be written at `path` now (a full disk, a read-only folder), in the
+// system's words: QLockFile tells only that it failed, not why.
+QString writeFailureAt(const QString &path)
+{
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return probe.errorString();
+    const bool written = probe.write("x", 1) == 1 && probe.flush();
+    const QString error = probe.errorString();
+    probe.close();
+    probe.remove();
+    return written ? u"the cause is unknown"_s : error;
 }
 
 } // namespace
@@ -216,9 +231,13 @@ PreferencesFile::WriteResult PreferencesFile::write(const PreferenceChanges &cha
     if (!m_writable)
         return {false, QStringLiteral("the damaged file is kept as it is"), std::nullopt};
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QLockFile lock(m_path + u".lock"_s);
-    if (!lock.tryLock(kLockWaitMs))
-        return {false, QStringLiteral("another writer holds the lock"), std::nullopt};
+    const QString lockPath = m_path + u".lock"_s;
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(kLockWaitMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return {false, u"another writer holds the lock "_s + lockPath, std::nullopt};
+        return {false, u"cannot create the lock file "_s + lockPath + u": "_s + writeFailureAt(lockPath), std::nullopt};
+    }
 
     const QByteArray current = readBytes();
     const bool changedByOthers = digestOf(current) != m_digest;
@@ -233,8 +252,13 @@ PreferencesFile::WriteResult PreferencesFile::write(const PreferenceChanges &cha
 
     const QByteArray bytes = encode(next);
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return {false, file.errorString(), std::nullopt};
+    // Flushed before the commit: Qt 6.4's commit does not see a short final write (a disk
+    // that fills up) and would put a cut-off file in place of the whole one; nor does it
+    // say why a write came up short, so the system's own reason is taken at once.
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    const QString cause = qt_error_string(errno);
+    if (!written || !file.commit())
+        return {false, u"cannot write "_s + m_path + u": "_s + (written ? file.errorString() : cause), std::nullopt};
     m_values = std::move(next);
     m_digest = digestOf(bytes);
     return {true, QString(), changedByOthers ? std::optional(m_values) : std::nullopt};

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFutureWatcher>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 Q_LOGGING_CATEGORY(lcPreferences, "solvane.preferences")
@@ -87,13 +88,20 @@ void PreferencesStore::finishWrite()
         return;
     m_writing = false;
     const PreferencesFile::WriteResult result = m_future.result();
+    // Retries come every few seconds: the log says when a failure starts, changes or ends.
+    if (!result.ok && result.error != m_lastError)
+        qCWarning(lcPreferences).noquote() << "Cannot write preferences:" << result.error
+                                           << "- the changes are kept and the write is tried again";
+    if (result.ok && !m_lastWriteOk)
+        qCInfo(lcPreferences) << "Preferences are written again";
     m_lastWriteOk = result.ok;
+    m_lastError = result.error;
     if (!result.ok) {
-        qCWarning(lcPreferences).noquote() << "Cannot write preferences:" << result.error;
         // Keep the changes for the next write, under anything changed since.
         PreferenceChanges retry = std::exchange(m_inFlight, PreferenceChanges{});
         retry.fold(m_pending);
         m_pending = std::move(retry);
+        scheduleRetry();
         return;
     }
     if (result.values) {
@@ -104,6 +112,17 @@ void PreferencesStore::finishWrite()
     }
     m_inFlight = {};
     startWrite();
+}
+
+void PreferencesStore::scheduleRetry()
+{
+    if (std::exchange(m_retryScheduled, true))
+        return;
+    // On the watcher, which goes with the store: a retry never outlives it.
+    QTimer::singleShot(retryIntervalMs, m_watcher.get(), [this] {
+        m_retryScheduled = false;
+        startWrite();
+    });
 }
 
 bool PreferencesStore::flush()

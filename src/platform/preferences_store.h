@@ -22,7 +22,9 @@ class QFutureWatcher;
 // device. Reads and changes are served from memory at once; the file is written
 // on a worker thread, one write at a time and in order, changes made meanwhile
 // folded into the next write. Each write is atomic and takes in what another
-// writer (a second program on the same folder) stored since.
+// writer (a second program on the same folder) stored since. A write that fails
+// (a full disk) keeps its changes in memory and is tried again every few seconds
+// until it succeeds.
 class PreferencesStore
 {
 public:
@@ -64,6 +66,9 @@ public:
     // The clock that stamps changes; the system clock unless set.
     void setClock(std::function<qint64()> nowMs);
 
+    // How long after a failed write the store tries again.
+    static constexpr int retryIntervalMs = 3000;
+
     // Waits until every change so far is in the file; false when the last write failed.
     bool flush();
     // The same without holding the event loop, for a caller that must know the change is saved.
@@ -79,6 +84,7 @@ private:
     bool change(PreferenceChanges changes);
     void startWrite();
     void finishWrite();
+    void scheduleRetry();
 
     QString m_filePath;
     std::unique_ptr<PreferencesFile> m_file;
@@ -90,6 +96,8 @@ private:
     PreferenceChanges m_inFlight; // being written
     bool m_writing = false;
     bool m_lastWriteOk = true;
+    bool m_retryScheduled = false;
+    QString m_lastError; // of the last write, empty when it succeeded
     int m_writeCount = 0;
     QThreadPool m_worker;
     QFuture<PreferencesFile::WriteResult> m_future;

@@ -129,10 +129,14 @@ QCoro::Task<bool> AccessService::markRead(QString stageId, QString sectionId)
 {
     if (!markReadLocal(stageId, sectionId))
         co_return false;
+    // A mark is shown as saved only once it is in the file.
+    const bool written = co_await Platform::current().preferences().written();
+    if (!written)
+        qCWarning(lcAccess) << "The reading mark is kept in memory but not saved yet";
     const QString base = co_await getApiBase();
     if (!base.isEmpty())
         co_await reportRead(base, stageId, sectionId);
-    co_return true;
+    co_return written;
 }
 
 QCoro::Task<ReadingRecord> AccessService::localSnapshot()

@@ -35,7 +35,9 @@ public:
 
     // Stores the mark at once, then reports it to the server when one is
     // configured. Completes after that report attempt (up to the login and report
-    // time limits when the server is silent). Returns whether the mark was stored.
+    // time limits when the server is silent). Returns whether the mark is in the
+    // preferences file; when it could not be written (a full disk) it stays in
+    // memory, the store tries again, and the report is still made.
     static QCoro::Task<bool> markRead(QString stageId, QString sectionId);
 
     // The stored reading record; empty when there is none or it cannot be read.

@@ -301,7 +301,7 @@ UpdateService::Outcome UpdateService::applyUpdate(const QString &archivePath, co
     }
     QSaveFile script(launch->scriptPath);
     if (!script.open(QIODevice::WriteOnly) || script.write(launch->scriptText) != launch->scriptText.size()
-        || !script.commit()) {
+        || !script.flush() || !script.commit()) { // flushed first: commit misses a short final write
         qCWarning(lcUpdate).noquote() << "Cannot write the updater:" << script.errorString();
         return {false, kLaunchFailed};
     }

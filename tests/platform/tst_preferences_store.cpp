@@ -1,3 +1,4 @@
+#include "file_size_limit.h"
 #include "platform/preferences_store.h"
 
 #include <QCoro/QCoroTask>
@@ -28,6 +29,8 @@ private slots:
     void aSlowWriteDoesNotHoldTheCaller();
     void anotherWritersChangesAreKept();
     void aCallerCanAwaitTheWrite();
+    void aFullDiskKeepsTheChangeAndRetries_data();
+    void aFullDiskKeepsTheChangeAndRetries();
 };
 
 void TestPreferencesStore::valuesKeepTheirTypeAcrossReopen_data()
@@ -325,7 +328,39 @@ void TestPreferencesStore::aCallerCanAwaitTheWrite()
     blocked.setInteger("n", 1);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write preferences"));
     QVERIFY(!QCoro::waitFor(blocked.written()));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write preferences"));
+}
+
+void TestPreferencesStore::aFullDiskKeepsTheChangeAndRetries_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("not even the lock file fits") << 0 << "cannot create the lock file .*prefs.json.lock: File too large";
+    QTest::newRow("the lock fits, the file does not") << 400 << "cannot write .*prefs.json: File too large";
+}
+
+void TestPreferencesStore::aFullDiskKeepsTheChangeAndRetries()
+{
+    QFETCH(int, room);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("prefs.json");
+    PreferencesStore store(path);
+    store.setString("mark", "old");
+    QVERIFY(store.flush());
+
+    FileSizeLimit full(room);
+    // The log names the cause, once however often the write is tried again.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write preferences: " + cause));
+    store.setString("mark", QString(1000, u'x'));
+    QVERIFY(!QCoro::waitFor(store.written()));
+    QCOMPARE(store.string("mark"), std::optional(QString(1000, u'x')));
+    QCOMPARE(PreferencesStore(path).string("mark"), std::optional<QString>("old"));
+    QTest::qWait(PreferencesStore::retryIntervalMs + 500); // one retry meets the same full disk
+    QVERIFY(store.writesPending());
+
+    full.lift();
+    QTRY_VERIFY_WITH_TIMEOUT(!store.writesPending(), 2 * PreferencesStore::retryIntervalMs);
+    QCOMPARE(PreferencesStore(path).string("mark"), std::optional(QString(1000, u'x')));
 }
 
 QTEST_GUILESS_MAIN(TestPreferencesStore)

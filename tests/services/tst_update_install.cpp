@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,23 +58,44 @@ bool writeFile(const QString &path, const QByteArray &bytes, bool executable = f
     return !executable || file.setPermissions(file.permissions() | QFile::ExeOwner);
 }
 
-// A release archive of version 2, built with the zip tool the way a release is;
-// `escaping` adds an entry named "../evil".
-QByteArray releaseArchive(const QString &stagingDir, bool escaping = false)
+// A release archive of version 2, built with the zip tool the way a release is,
+// with what `extra` adds to it (a link stays a link): "escaping" adds an entry
+// named "../evil", any other text a file or link under that name.
+QByteArray releaseArchive(const QString &stagingDir, const QString &extra = {})
 {
     if (!writeFile(stagingDir + "/solvane", fakeProgram("v2"), true)
         || !writeFile(stagingDir + "/VERSION", "2")
         || !writeFile(stagingDir + "/lib/data.txt", "new file")
-        || (escaping && !writeFile(stagingDir + "/xxxevil", "outside")))
+        || !writeFile(stagingDir + "/lib/more.txt", "another new file"))
+        return {};
+    if (extra == "escaping" && !writeFile(stagingDir + "/xxxevil", "outside"))
+        return {};
+    if (extra == "link outside" && !QFile::link("/etc/passwd", stagingDir + "/lib/link"))
+        return {};
+    if (extra == "link over the program"
+        && !(QFile::remove(stagingDir + "/solvane") && QFile::link("/bin/true", stagingDir + "/solvane")))
+        return {};
+    if (extra.startsWith("name ") && !writeFile(stagingDir + "/" + extra.mid(5), "x"))
         return {};
     QProcess zip;
     zip.setWorkingDirectory(stagingDir);
-    zip.start("zip", {"-q", "-r", "../release.zip", "."});
+    zip.start("zip", {"-q", "-r", "-y", "../release.zip", "."});
     if (!zip.waitForFinished(10000) || zip.exitCode() != 0)
         return {};
     QFile archive(stagingDir + "/../release.zip");
     // zip itself never writes "../"; a name of the same length, renamed in place.
     return archive.open(QIODevice::ReadOnly) ? archive.readAll().replace("xxxevil", "../evil") : QByteArray();
+}
+
+// Makes `path` a file that cannot be moved or replaced: immutable where the
+// system allows it (root on most file systems), else in a folder without write permission.
+bool makeUnreplaceable(const QString &path, bool locked)
+{
+    if (QProcess::execute("chattr", {locked ? "+i" : "-i", path}) == 0)
+        return true;
+    QFile folder(QFileInfo(path).absolutePath());
+    const auto writable = QFile::WriteOwner | QFile::WriteUser;
+    return folder.setPermissions(locked ? folder.permissions() & ~writable : folder.permissions() | writable);
 }
 
 } // namespace
@@ -118,16 +140,42 @@ void TestUpdateInstall::updaterReplacesTheInstallation_data()
     QTest::addColumn<QString>("logged");
     QTest::newRow("release archive") << "intact" << "installed";
     QTest::newRow("archive that cannot be extracted") << "broken" << "not installed: not a readable ZIP archive";
-    QTest::newRow("entry leaving the installation") << "escaping" << "not installed: refused an entry";
+    QTest::newRow("entry leaving the installation") << "escaping" << "not installed: refused an entry because it would leave";
+    QTest::newRow("link pointing outside") << "link outside" << "not installed: refused a symbolic link";
+    QTest::newRow("link replacing the program") << "link over the program" << "not installed: refused a symbolic link";
+    QTest::newRow("device name") << "name CON" << "Windows reserves the name: CON";
+    QTest::newRow("device name with an extension") << "name lib/aux.txt" << "Windows reserves the name: lib/aux.txt";
+    QTest::newRow("numbered device name in lower case") << "name com7" << "Windows reserves the name: com7";
+    QTest::newRow("drive-relative name") << "name C:pwned.txt" << "it names a drive: C:pwned.txt";
+    QTest::newRow("drive folder") << "name C:/pwned.txt" << "it names a drive: C:/";
+    // Copying stops at lib/data.txt after VERSION was already moved aside.
+    QTest::newRow("installed file that cannot be replaced")
+        << "unreplaceable" << "not installed: cannot replace ./lib/data.txt; the installation was put back";
+    // Copying stops at lib2/x, where a plain file stands in the folder's way, after
+    // VERSION and both files under lib/ were already copied in.
+    QTest::newRow("folder that cannot be made")
+        << "blocked folder" << "not installed: cannot replace ./lib2/x; the installation was put back";
 }
 
 void TestUpdateInstall::updaterReplacesTheInstallation()
 {
     QFETCH(QString, kind);
     QFETCH(QString, logged);
-    const QByteArray archive = kind == "broken" ? QByteArray("not a zip")
-                                                : releaseArchive(m_dir->path() + "/staging", kind == "escaping");
+    QByteArray archive = "not a zip";
+    if (kind == "blocked folder") {
+        QVERIFY(writeFile(m_dir->path() + "/staging/lib2/x", "new"));
+        QVERIFY(writeFile(installDir() + "/lib2", "a file where the update wants a folder"));
+    }
+    if (kind != "broken")
+        archive = releaseArchive(m_dir->path() + "/staging", kind);
     QVERIFY(!archive.isEmpty());
+    QVERIFY(writeFile(installDir() + "/lib/data.txt", "old file"));
+    if (kind == "unreplaceable")
+        QVERIFY(makeUnreplaceable(installDir() + "/lib/data.txt", true));
+    auto unlock = qScopeGuard([&] {
+        if (kind == "unreplaceable")
+            makeUnreplaceable(installDir() + "/lib/data.txt", false);
+    });
     TestServer server;
     QVERIFY(server.start());
     TestServer::Reply release;
@@ -152,11 +200,17 @@ void TestUpdateInstall::updaterReplacesTheInstallation()
         QCOMPARE(readText("lib/data.txt"), QString("new file"));
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(downloaded), 5000);
     } else {
-        // Whatever fails, the reader gets the program back, as it was.
+        // Whatever fails, the reader gets the program back, as it was: nothing new
+        // copied in, nothing old left aside.
         QTRY_COMPARE_WITH_TIMEOUT(readText("started"), QString("v1"), 15000);
         QCOMPARE(readText("VERSION"), QString("1"));
-        QVERIFY(!QFile::exists(installDir() + "/lib/data.txt"));
+        QCOMPARE(readText("lib/data.txt"), QString("old file"));
+        QVERIFY(!QFile::exists(installDir() + "/lib/more.txt"));
         QVERIFY(QFile::exists(downloaded));
+        QVERIFY(!QFile::exists(installDir() + ".previous"));
+        QDirIterator links(installDir(), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (links.hasNext())
+            QVERIFY2(!links.nextFileInfo().isSymLink(), qPrintable(links.filePath()));
     }
     QVERIFY(!QFile::exists(m_dir->path() + "/evil"));
     QVERIFY(!QFile::exists(installDir() + ".staging"));

@@ -19,6 +19,8 @@ private slots:
     void scriptsArePlainAsciiWithLf();
     void windowsUpdaterArguments();
     void packagingScriptKeepsToPowerShell51();
+    void bothUpdatersRefuseTheSameEntriesFirst_data();
+    void bothUpdatersRefuseTheSameEntriesFirst();
 };
 
 namespace {
@@ -142,6 +144,43 @@ void TestUpdaterScript::packagingScriptKeepsToPowerShell51()
     QVERIFY2(script.open(QIODevice::ReadOnly), qPrintable(script.fileName()));
     const QStringList faults = powerShell51Faults(script.readAll());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
+}
+
+// The Linux updater runs for real in tst_update_install; PowerShell does not run here,
+// so this keeps the Windows one to the same refusals, made before anything is
+// unpacked, and to the same roll-back.
+void TestUpdaterScript::bothUpdatersRefuseTheSameEntriesFirst_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("rule");     // what the script must hold
+    QTest::addColumn<QString>("checkedAt"); // a check that must come before
+    QTest::addColumn<QString>("unpackedAt"); // the first extraction
+    const QString reserved = QStringLiteral("^(%1)$").arg(QLatin1String(UpdaterLaunch::reservedNames));
+    const QString checkWindows = "Get-RefusedReason $entry";
+    const QString unpackWindows = "ExtractToFile(";
+    const QString checkLinux = "refused=$(refused_entry";
+    const QString unpackLinux = "unzip -o";
+    QTest::newRow("Windows: reserved names") << "windows" << reserved << checkWindows << unpackWindows;
+    QTest::newRow("Windows: drive letters") << "windows" << "'^[A-Za-z]:'" << checkWindows << unpackWindows;
+    QTest::newRow("Windows: links") << "windows" << "-eq 0xA000" << checkWindows << unpackWindows;
+    QTest::newRow("Windows: old files put back") << "windows" << "it was put back as it was" << "[System.IO.File]::Move($target, $aside)" << "[System.IO.File]::Copy(";
+    QTest::newRow("Linux: reserved names") << "linux" << reserved << checkLinux << unpackLinux;
+    QTest::newRow("Linux: drive letters") << "linux" << "/^[A-Za-z]:/" << checkLinux << unpackLinux;
+    QTest::newRow("Linux: links") << "linux" << "grep -q '^l'" << "! has_links" << unpackLinux;
+    QTest::newRow("Linux: old files put back") << "linux" << "was put back as it was" << "mv -f \"$release/$file\"" << "cp -P -p";
+}
+
+void TestUpdaterScript::bothUpdatersRefuseTheSameEntriesFirst()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, rule);
+    QFETCH(QString, checkedAt);
+    QFETCH(QString, unpackedAt);
+    const QString script = QString::fromLatin1(
+        UpdaterLaunch::forPlatform(platform, "/opt/solvane", "/tmp/a.zip", 42, "ab")->scriptText);
+    QVERIFY2(script.contains(rule), qPrintable(rule));
+    QVERIFY2(script.contains(checkedAt) && script.contains(unpackedAt), qPrintable(checkedAt + " / " + unpackedAt));
+    QVERIFY(script.indexOf(checkedAt) < script.indexOf(unpackedAt));
 }
 
 QTEST_GUILESS_MAIN(TestUpdaterScript)

@@ -1,3 +1,4 @@
+#include "file_size_limit.h"
 #include "page_fixture.h"
 #include "test_platform.h"
 #include "test_server.h"
@@ -38,6 +39,7 @@ private slots:
     void markingTwiceKeepsTheLaterTime();
     void markWhileTheServerHangs_data();
     void markWhileTheServerHangs();
+    void aMarkThatCannotBeSavedSaysSo();
 };
 
 namespace {
@@ -399,6 +401,33 @@ void TestSectionPageState::markWhileTheServerHangs()
         QTRY_COMPARE_WITH_TIMEOUT(confirmed.size(), 1, 5000);
         QVERIFY(find(window, "snackBar")->property("visible").toBool());
     }
+}
+
+void TestSectionPageState::aMarkThatCannotBeSavedSaysSo()
+{
+    TestPlatform platform;
+    platform.preferences().setString("api_base_url", "");
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = loadSection(engine, inputs("stage_01", "1.1", QVariantMap{{"content", kShort}}));
+    QVERIFY(window);
+    QSignalSpy confirmed(sectionState(window), &SectionPageState::markedRead);
+    QQuickItem *snackBar = find(window, "snackBar");
+
+    FileSizeLimit full(0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write preferences: .*File too large"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kept in memory but not saved"));
+    click(window, find(window, "markReadButton"));
+    QTRY_VERIFY(snackBar->property("visible").toBool());
+    QVERIFY2(snackBar->property("text").toString().startsWith("未能保存读完标记"), qPrintable(snackBar->property("text").toString()));
+    QCOMPARE(confirmed.size(), 0);
+    // Kept in memory: the record shows it while the disk is full.
+    QVERIFY(QCoro::waitFor(AccessService::localSnapshot()).contains("stage_01.1.1"));
+
+    full.lift();
+    QTRY_VERIFY_WITH_TIMEOUT(!platform.preferences().writesPending(), 2 * PreferencesStore::retryIntervalMs);
+    QFile file(platform.preferences().filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("stage_01.1.1"));
 }
 
 QTEST_MAIN(TestSectionPageState)

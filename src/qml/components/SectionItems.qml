@@ -11,6 +11,8 @@ ColumnLayout {
     property int textWeight: Font.Bold
     property real lineHeight: 1.9
     property string highlightQuery
+    // The "more" note was pressed: the next part of a long text is wanted.
+    signal moreRequested()
     // The y of the first marked word among the items, or -1; asked once the items are laid out.
     function highlightY() {
         for (let i = 0; i < slots.count; ++i) {
@@ -32,7 +34,8 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.topMargin: modelData.gapAbove
             Layout.preferredHeight: item ? item.implicitHeight : 0
-            sourceComponent: modelData.type === "table" ? table : modelData.type === "lamp" ? lamp : plain
+            sourceComponent: modelData.type === "table" ? table : modelData.type === "lamp" ? lamp
+                           : modelData.type === "more" ? more : plain
 
             Component {
                 id: plain
@@ -60,6 +63,14 @@ ColumnLayout {
                         cells: slot.modelData.cells
                         highlightQuery: root.highlightQuery
                     }
+                }
+            }
+            Component {
+                id: more
+                MoreNote {
+                    function highlightY() { return -1 }
+                    hidden: slot.modelData.hidden
+                    onShowMore: root.moreRequested()
                 }
             }
             Component {

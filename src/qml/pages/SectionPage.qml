@@ -28,6 +28,7 @@ Page {
         sectionData: page.sectionData
         focusCard: page.focusCard
         onMarkedRead: snackBar.show("已标记为读完")
+        onMarkFailed: message => snackBar.show(message)
     }
 
     function close() {
@@ -213,6 +214,7 @@ Page {
                                 SectionItems {
                                     items: card.model.items
                                     highlightQuery: page.highlightQuery
+                                    onMoreRequested: pageState.showMore(card.index)
                                 }
                             }
                         }
@@ -232,14 +234,24 @@ Page {
                         shadowColor: Theme.alpha(Theme.primary, 0.15)
                         shadowOffsetY: 2
                         shadowBlur: 8
-                        StyledText {
+                        ColumnLayout {
                             width: parent.width
-                            text: pageState.rawText
-                            color: Theme.readingText
-                            pixelSize: Theme.fontReading
-                            weight: Font.Bold
-                            lineHeight: 1.9
-                            highlightQuery: page.highlightQuery
+                            spacing: Theme.spacingM
+                            StyledText {
+                                Layout.fillWidth: true
+                                text: pageState.rawText
+                                color: Theme.readingText
+                                pixelSize: Theme.fontReading
+                                weight: Font.Bold
+                                lineHeight: 1.9
+                                highlightQuery: page.highlightQuery
+                            }
+                            MoreNote {
+                                Layout.fillWidth: true
+                                visible: pageState.rawHidden > 0
+                                hidden: pageState.rawHidden
+                                onShowMore: pageState.showMore(-1)
+                            }
                         }
                     }
 
@@ -369,6 +381,7 @@ Page {
                         width: parent.width
                         highlightQuery: page.highlightQuery
                         items: pageState.stopoverItems
+                        onMoreRequested: pageState.showMore(-1)
                         textColor: Theme.bodyText
                         textSize: Theme.fontReading
                         textWeight: Font.Normal

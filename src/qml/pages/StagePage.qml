@@ -189,18 +189,31 @@ Page {
                 readonly property real cell: Math.max(0, (width - 2 * spacing) / 3)
                 Repeater {
                     model: pageState.sections
-                    delegate: SectionTile {
+                    // A tile is made only within a screen of the view: a stage of thousands of
+                    // sections costs no more than a few screens of tiles.
+                    delegate: Item {
+                        id: slot
                         required property var model
-                        objectName: "sectionCard"
+                        required property int index
+                        // From the index, not y: every tile stands at 0 until the grid places it.
+                        readonly property real contentTop: grid.y + Math.floor(index / grid.columns) * (grid.cell + grid.spacing)
                         width: grid.cell
                         height: grid.cell
-                        sectionId: model.sectionId
-                        title: model.title
-                        subtitle: model.subtitle
-                        location: model.location
-                        tint: model.tint
-                        read: model.read
-                        onClicked: page.openSection(model.pageInputs)
+                        Loader {
+                            anchors.fill: parent
+                            active: grid.cell > 0 && slot.contentTop + slot.height > body.contentY - body.height
+                                    && slot.contentTop < body.contentY + 2 * body.height
+                            sourceComponent: SectionTile {
+                                objectName: "sectionCard"
+                                sectionId: slot.model.sectionId
+                                title: slot.model.title
+                                subtitle: slot.model.subtitle
+                                location: slot.model.location
+                                tint: slot.model.tint
+                                read: slot.model.read
+                                onClicked: page.openSection(slot.model.pageInputs)
+                            }
+                        }
                     }
                 }
             }

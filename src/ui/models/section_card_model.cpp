@@ -41,6 +41,15 @@ void SectionCardModel::setAllExpanded(bool expanded)
         setExpanded(row, expanded);
 }
 
+void SectionCardModel::setItems(int row, const QVariantList &items)
+{
+    if (row < 0 || row >= m_cards.size())
+        return;
+    m_cards[row].items = items;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, {ItemsRole});
+}
+
 QList<bool> SectionCardModel::expandedStates() const
 {
     QList<bool> states;

@@ -38,6 +38,8 @@ public:
     Q_INVOKABLE void setExpanded(int row, bool expanded);
     // Opens every card, or closes every card.
     Q_INVOKABLE void setAllExpanded(bool expanded);
+    // The card's children change (more of a long text is shown); it stays as open as it was.
+    void setItems(int row, const QVariantList &items);
     QList<bool> expandedStates() const;
     void setExpandedStates(const QList<bool> &states);
     bool anyExpanded() const;

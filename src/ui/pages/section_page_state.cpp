@@ -24,6 +24,7 @@ Q_LOGGING_CATEGORY(lcSectionPage, "solvane.section")
 namespace {
 
 constexpr qsizetype kPreviewLength = 200;
+const QString kMarkNotSaved = u"未能保存读完标记：无法写入磁盘（可能已满）。标记已保留，会自动重试"_s;
 
 std::optional<QJsonObject> objectOf(QVariant value)
 {
@@ -173,6 +174,7 @@ void SectionPageState::show()
     }
     restorePlace();
     emit contentChanged();
+    emit shownTextChanged();
     if (m_section)
         findReadOn();
 }
@@ -266,8 +268,10 @@ void SectionPageState::showCards(const QString &content)
     m_headerText = reader::headerText(field(QLatin1String("title"), m_title), subtitle(),
                                       field(QLatin1String("location")));
     QList<SectionPageCard> cards;
-    for (const reader::SectionCard &card : reader::pageCards(parsed, m_stageId))
+    m_sourceCards = reader::pageCards(parsed, m_stageId);
+    for (const reader::SectionCard &card : std::as_const(m_sourceCards))
         cards.append({card.icon, card.title, int(card.kind), SectionViewItems::cardItems(card)});
+    m_cardShown = QList<qsizetype>(m_sourceCards.size(), SectionViewItems::kShownStep);
     m_cards->setCards(std::move(cards));
     m_parsedCards = !parsed.sections.isEmpty();
     if (!m_parsedCards && !parsed.body.isEmpty())
@@ -285,6 +289,29 @@ void SectionPageState::updateProgress(double offset, double maxExtent)
     emit progressChanged();
 }
 
+QString SectionPageState::rawText() const
+{
+    return SectionViewItems::shownPart(m_rawText, m_plainShown).toString();
+}
+
+int SectionPageState::rawHidden() const
+{
+    return int(m_rawText.size() - SectionViewItems::shownPart(m_rawText, m_plainShown).size());
+}
+
+void SectionPageState::showMore(int card)
+{
+    if (card >= 0 && card < m_sourceCards.size()) {
+        m_cardShown[card] += SectionViewItems::kShownStep;
+        m_cards->setItems(card, SectionViewItems::cardItems(m_sourceCards[card], m_cardShown[card]));
+    } else if (card < 0) {
+        m_plainShown += SectionViewItems::kShownStep;
+        if (m_body == Body::Stopover)
+            m_stopoverItems = SectionViewItems::stopoverItems(field(QLatin1String("content")), m_plainShown);
+        emit shownTextChanged();
+    }
+}
+
 void SectionPageState::markRead()
 {
     markCurrentRead();
@@ -294,6 +321,10 @@ QCoro::Task<> SectionPageState::markCurrentRead()
 {
     QPointer self(this);
     const bool stored = co_await AccessService::markRead(m_stageId, m_sectionId);
-    if (self && stored)
+    if (!self)
+        co_return;
+    if (stored)
         emit self->markedRead();
+    else
+        emit self->markFailed(kMarkNotSaved);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/pages/section_view_items.h"
 #include "ui/models/section_card_model.h"
 
 #include <QCoro/QCoroTask>
@@ -35,8 +36,11 @@ class SectionPageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString headerText READ headerText NOTIFY contentChanged)
     Q_PROPERTY(SectionCardModel *cards READ cards CONSTANT)
     Q_PROPERTY(bool parsedCards READ parsedCards NOTIFY contentChanged)
-    Q_PROPERTY(QString rawText READ rawText NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList stopoverItems READ stopoverItems NOTIFY contentChanged)
+    // The section's text when it has no cards, as far as it is shown.
+    Q_PROPERTY(QString rawText READ rawText NOTIFY shownTextChanged)
+    // How many characters of that text are not shown yet.
+    Q_PROPERTY(int rawHidden READ rawHidden NOTIFY shownTextChanged)
+    Q_PROPERTY(QVariantList stopoverItems READ stopoverItems NOTIFY shownTextChanged)
     Q_PROPERTY(QString parseError READ parseError NOTIFY contentChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     // The scroll offset to go back to, or -1 for the top.
@@ -75,7 +79,8 @@ public:
     QString headerText() const { return m_headerText; }
     SectionCardModel *cards() const { return m_cards; }
     bool parsedCards() const { return m_parsedCards; }
-    QString rawText() const { return m_rawText; }
+    QString rawText() const;
+    int rawHidden() const;
     QVariantList stopoverItems() const { return m_stopoverItems; }
     QString parseError() const { return m_parseError; }
     double progress() const { return m_progress; }
@@ -85,8 +90,11 @@ public:
     // Called on every scroll of the page, with its offset and how far it can go.
     Q_INVOKABLE void updateProgress(double offset, double maxExtent);
     // Marks the section read; markedRead follows once the mark is stored and
-    // reported, unless the page has gone by then.
+    // reported, markFailed when it could not be saved, unless the page has gone by then.
     Q_INVOKABLE void markRead();
+    // Shows the next part of a text too long to show whole: of card `card`, or with -1
+    // of the stopover's text or the section's plain text.
+    Q_INVOKABLE void showMore(int card);
 
     void classBegin() override {}
     void componentComplete() override;
@@ -94,8 +102,10 @@ public:
 signals:
     void inputsChanged();
     void contentChanged();
+    void shownTextChanged();
     void progressChanged();
     void markedRead();
+    void markFailed(const QString &message);
     void readOnChanged();
 
 private:
@@ -119,6 +129,9 @@ private:
     SectionCardModel *m_cards;
     bool m_parsedCards = false;
     QString m_rawText;
+    QList<reader::SectionCard> m_sourceCards; // what each card shows part of
+    QList<qsizetype> m_cardShown;            // how much of each card's text is shown
+    qsizetype m_plainShown = SectionViewItems::kShownStep; // of the stopover's or the plain text
     QVariantList m_stopoverItems;
     QString m_parseError;
     double m_progress = 0;

@@ -2,6 +2,8 @@
 
 #include "reader/lamp_layout.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace SectionViewItems {
@@ -41,6 +43,12 @@ QVariantMap textItem(const QString &text)
     return {{u"type"_s, u"text"_s}, {u"text"_s, text}};
 }
 
+void appendMoreNote(QVariantList &items, qsizetype hidden)
+{
+    if (hidden > 0)
+        items.append(QVariantMap{{u"type"_s, u"more"_s}, {u"hidden"_s, hidden}, {u"gapAbove"_s, kChildGap}});
+}
+
 } // namespace
 
 QVariantMap tableItem(const reader::TableRows &rows)
@@ -54,11 +62,20 @@ QVariantMap tableItem(const reader::TableRows &rows)
     return {{u"type"_s, u"table"_s}, {u"columns"_s, int(columns)}, {u"cells"_s, cells}};
 }
 
-QVariantList cardItems(const reader::SectionCard &card)
+QStringView shownPart(QStringView text, qsizetype shown)
+{
+    if (text.size() <= shown)
+        return text;
+    const qsizetype end = std::max<qsizetype>(0, shown);
+    return text.first(end > 0 && text[end - 1].isHighSurrogate() ? end - 1 : end);
+}
+
+QVariantList cardItems(const reader::SectionCard &card, qsizetype shown)
 {
     const bool lamp = card.kind == reader::CardKind::Lamp;
+    const QStringView content = shownPart(card.content, shown);
     QVariantList items;
-    for (const reader::BodyItem &body : reader::bodyItems(card.content, reader::TableVariant::SectionCard)) {
+    for (const reader::BodyItem &body : reader::bodyItems(content, reader::TableVariant::SectionCard)) {
         QVariantMap item;
         if (body.type == reader::BodyItem::Type::Table) {
             item = tableItem(body.rows);
@@ -69,17 +86,20 @@ QVariantList cardItems(const reader::SectionCard &card)
         }
         items.append(item);
     }
+    appendMoreNote(items, card.content.size() - content.size());
     return items;
 }
 
-QVariantList stopoverItems(QStringView text)
+QVariantList stopoverItems(QStringView text, qsizetype shown)
 {
+    const QStringView part = shownPart(text, shown);
     QVariantList items;
-    for (const reader::BodyItem &body : reader::bodyItems(text, reader::TableVariant::Stopover)) {
+    for (const reader::BodyItem &body : reader::bodyItems(part, reader::TableVariant::Stopover)) {
         QVariantMap item = body.type == reader::BodyItem::Type::Table ? tableItem(body.rows) : textItem(body.text);
         item.insert(u"gapAbove"_s, items.isEmpty() ? 0 : kStopoverGap);
         items.append(item);
     }
+    appendMoreNote(items, text.size() - part.size());
     return items;
 }
 
