@@ -27,7 +27,7 @@ Page {
         title: page.title
         sectionData: page.sectionData
         focusCard: page.focusCard
-        onMarkedRead: snackBar.show("已标记为读完")
+        onMarkedRead: confirmation => snackBar.show(confirmation)
     }
 
     function close() {
@@ -147,7 +147,9 @@ Page {
                 ColumnLayout {
                     id: list
                     y: header.expandedHeight + 16
-                    width: Math.min(scroller.width - 32, Theme.readingWidth)
+                    // A card's text sits inside its border and margins (2 + 2 × 16).
+                    width: Math.min(scroller.width - 32,
+                                    ReadingStyle.columnWidth(Theme.readingWidth, Theme.fontBody * TextScale.factor, 34))
                     x: (scroller.width - width) / 2
                     spacing: 0
 
@@ -187,7 +189,7 @@ Page {
                                 text: pageState.headerText
                                 color: Theme.readingText
                                 pixelSize: Theme.fontReading
-                                weight: Font.Bold
+                                weight: ReadingStyle.bodyWeight
                                 lineHeight: 2
                             }
                         }
@@ -212,6 +214,7 @@ Page {
                             body: Component {
                                 SectionItems {
                                     items: card.model.items
+                                    accent: card.accent
                                     highlightQuery: page.highlightQuery
                                 }
                             }
@@ -237,13 +240,13 @@ Page {
                             text: pageState.rawText
                             color: Theme.readingText
                             pixelSize: Theme.fontReading
-                            weight: Font.Bold
+                            weight: ReadingStyle.bodyWeight
                             lineHeight: 1.9
                             highlightQuery: page.highlightQuery
                         }
                     }
 
-                    Button {
+                    TextButton {
                         id: markButton
                         objectName: "markReadButton"
                         Accessible.name: "标记这程已读完"
@@ -304,9 +307,17 @@ Page {
                 subtitle: pageState.subtitle
                 showProgress: true
                 progress: pageState.progress
+                actionsWidth: header.width - sectionReading.x
                 onBack: page.close()
             }
+            ReadingPanelButton {
+                id: sectionReading
+                anchors.right: sectionBookmark.left
+                y: (header.collapsedHeight - height) / 2
+                foreground: header.foreground
+            }
             BookmarkButton {
+                id: sectionBookmark
                 objectName: "bookmarkButton"
                 anchors.right: expandAll.left
                 y: (header.collapsedHeight - height) / 2
@@ -357,7 +368,8 @@ Page {
                     id: card
                     objectName: "stopoverCard"
                     y: header.expandedHeight + 16
-                    width: Math.min(scroller.width - 32, Theme.readingWidth)
+                    width: Math.min(scroller.width - 32,
+                                    ReadingStyle.columnWidth(Theme.readingWidth, Theme.fontReading * TextScale.factor, 2 * padding))
                     x: (scroller.width - width) / 2
                     radius: 12
                     padding: 20
@@ -397,9 +409,17 @@ Page {
                 colorTop: Theme.grounded(Theme.brownFrom)
                 colorBottom: Theme.grounded(Theme.brownTo)
                 title: page.title
+                actionsWidth: header.width - stopoverReading.x
                 onBack: page.close()
             }
+            ReadingPanelButton {
+                id: stopoverReading
+                anchors.right: stopoverBookmark.left
+                y: (header.collapsedHeight - height) / 2
+                foreground: header.foreground
+            }
             BookmarkButton {
+                id: stopoverBookmark
                 objectName: "bookmarkButton"
                 anchors.right: header.right
                 anchors.rightMargin: 4

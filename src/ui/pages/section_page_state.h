@@ -95,7 +95,7 @@ signals:
     void inputsChanged();
     void contentChanged();
     void progressChanged();
-    void markedRead();
+    void markedRead(const QString &confirmation);
     void readOnChanged();
 
 private:
@@ -106,6 +106,10 @@ private:
     QString field(QLatin1String key, const QString &fallback = {}) const;
     void restorePlace();
     void rememberPlace();
+    void openCards(const QList<bool> &openThisRun);
+    void rememberOpenCards();
+    // The confirmation of a mark: names the section ("8.2里"), not the stage the button's words speak of.
+    QString markedText() const;
     QCoro::Task<> findReadOn();
 
     QString m_stageId;
