@@ -195,6 +195,7 @@ Page {
                         width: grid.cell
                         height: grid.cell
                         sectionId: model.sectionId
+                        badge: model.badge
                         title: model.title
                         subtitle: model.subtitle
                         location: model.location
