@@ -105,6 +105,7 @@ Page {
         Material.background: Theme.primary
         contentItem: Icon { name: "plus"; color: Theme.buttonText; size: Theme.iconLarge }
         onClicked: sheet.open()
+        Accessible.onPressAction: clicked()
     }
 
     Drawer {
@@ -150,7 +151,7 @@ Page {
                 Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 wrapMode: TextEdit.Wrap
             }
-            Button {
+            TextButton {
                 objectName: "submitPrayerButton"
                 Layout.fillWidth: true
                 text: "提交祷告"
