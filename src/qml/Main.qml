@@ -24,9 +24,6 @@ ApplicationWindow {
 
     color: Theme.pageBackground
     Behavior on color { ColorAnimation { duration: Theme.themeAnimationMs } }
-    // A popup that is no ThemedDialog darkens the page the same way.
-    overlay.modal: Rectangle { color: Theme.dialogScrim }
-    overlay.modeless: Rectangle { color: Theme.dialogScrim }
 
     // The first page: the start gate, unless a tool asks for another ("MainPage").
     property string startPage: ""

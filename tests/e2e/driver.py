@@ -219,6 +219,16 @@ class Program:
                 if attempt == tries - 1:
                     raise
 
+    def page_down_for(self, name=None, role=None, contains=None, pages=12):
+        """Presses Page Down until what is asked for shows: it may lie further down the page."""
+        for _ in range(pages):
+            node = self.find(name, role, contains)
+            if node is not None:
+                return node
+            self.key("Next")
+            time.sleep(0.3)
+        return self.wait_for(name, role, contains, timeout=5)
+
     def wait_gone(self, name=None, role=None, contains=None, timeout=10):
         what = "no more " + describe_query(name, role, contains)
         self.wait(lambda: self.find(name, role, contains) is None, timeout, what)

@@ -127,6 +127,7 @@ def open_settings(app):
 
 
 def set_server_address(app, origin):
+    app.page_down_for("服务器地址", BUTTON)
     app.click_on("服务器地址", BUTTON)
     field = app.wait_for("后端 API 地址", pyatspi.ROLE_TEXT)
     app.click(field)
@@ -406,11 +407,13 @@ def step_find_and_read_on(home, origin):
 
         # Text size from the settings page, and sync by hand against the server.
         open_settings(app)
+        app.page_down_for("放大字号", BUTTON)
         app.click_on("放大字号", BUTTON)
         app.wait_gone("100%", timeout=10)
         app.click_on("恢复标准字号", BUTTON)
         app.wait_for("100%", timeout=10)
         set_server_address(app, origin)
+        app.page_down_for("立即同步", BUTTON)
         app.click_on("立即同步", BUTTON)
         app.wait_for(contains="上次同步", timeout=20)
         app.quit()
@@ -434,9 +437,11 @@ def step_press_through_pages(home, origin):
         app.wait_for("前言", pyatspi.ROLE_LABEL, timeout=15)
         audited(app, "the preface")
         press_back(app)
+        app.key("End")   # keys, not the mouse: the conclusion closes the home page
         app.press_on(contains="全书结语", role=BUTTON, timeout=15)
         app.wait_for("全书结语", pyatspi.ROLE_LABEL, timeout=15)
         press_back(app)
+        app.key("Home")
 
         # A stage, a section: bookmark, a card, the reading panel, the mark; the stopover.
         app.press_on(contains="第 8 程", role=BUTTON, timeout=15)
@@ -455,10 +460,12 @@ def step_press_through_pages(home, origin):
         app.key("Escape")
         app.wait_gone("字体：黑体", pyatspi.ROLE_RADIO_BUTTON)
         audited(app, "the section page")
+        app.scroll_to_end_for("标记这程已读完", BUTTON)
         app.press_on("标记这程已读完", BUTTON)
         app.wait_for("8.2里 已标记为读完", timeout=40)
         press_back(app)
         app.wait_for(contains="，已读", role=BUTTON, timeout=10)
+        app.key("End")   # the stopover closes the stage page
         app.press_on(contains="驻足", role=BUTTON, timeout=15)
         app.wait_for("返回", BUTTON, timeout=10)
         app.wait_for("阅读设置", BUTTON, timeout=10)
@@ -484,15 +491,17 @@ def step_press_through_pages(home, origin):
         app.press_on("设置", BUTTON)
         app.wait_for("深色模式", timeout=10)
         audited(app, "the settings page")
+        app.page_down_for("服务器地址", BUTTON)
         app.press_on("服务器地址", BUTTON)
         app.press_on("取消", BUTTON, timeout=10)
         app.wait_gone("取消", BUTTON)
         for row, shows in (("隐私政策", "隐私政策"), ("联系我们", "联系我们"), ("注销账号", "确认注销账号")):
+            app.scroll_to_end_for(row, BUTTON)
             app.press_on(row, BUTTON, timeout=10)
             app.wait_for(shows, timeout=10)
             app.wait_for("返回", BUTTON, timeout=10)
             press_back(app)
-            app.wait_for("深色模式", timeout=10)
+            app.wait_for(row, BUTTON, timeout=10)   # back on the settings page
         press_back(app)
         app.wait_for("行者", timeout=10)
         app.quit()
@@ -506,9 +515,12 @@ def step_choose_kai_and_sync(home, origin):
     try:
         enter_main_screen(app)
         open_settings(app)
+        app.page_down_for("字体：楷体", pyatspi.ROLE_RADIO_BUTTON)
         app.press_on("字体：楷体", pyatspi.ROLE_RADIO_BUTTON)
         app.wait(lambda: checked(app.find("字体：楷体", pyatspi.ROLE_RADIO_BUTTON)), 5, "楷体 to be chosen")
+        app.page_down_for("行距：宽", pyatspi.ROLE_RADIO_BUTTON)
         app.press_on("行距：宽", pyatspi.ROLE_RADIO_BUTTON)
+        app.page_down_for("立即同步", BUTTON)
         app.press_on("立即同步", BUTTON)
         app.wait_for(contains="上次同步", timeout=20)
         app.quit()
@@ -522,6 +534,7 @@ def step_see_synced_kai(home, origin):
     try:
         enter_main_screen(app)
         open_settings(app)
+        app.page_down_for("字体：楷体", pyatspi.ROLE_RADIO_BUTTON)
         app.wait(lambda: checked(app.find("字体：楷体", pyatspi.ROLE_RADIO_BUTTON)), 30,
                  "楷体, chosen on the first device, to arrive")
         app.wait(lambda: checked(app.find("行距：宽", pyatspi.ROLE_RADIO_BUTTON)), 5, "宽 to arrive too")

@@ -7,6 +7,8 @@
 #include "ui/text/reading_style.h"
 #include "ui/text/table_columns.h"
 
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -92,7 +94,7 @@ void TestReadingStyle::columnsWrapBeforeTheyScroll_data()
     QTest::newRow("fits: each as wide as its widest cell") << QList<double>{100, 200, 50} << QList<double>{40, 40, 40}
                                                           << 400.0 << QList<double>{100, 200, 50};
     QTest::newRow("narrow: the spare room by how much more each wants")
-        << QList<double>{100, 300, 40} << QList<double>{40, 40, 40} << 240.0 << QList<double>{70, 170, 40};
+        << QList<double>{100, 300, 40} << QList<double>{40, 40, 40} << 240.0 << QList<double>{62, 137, 40};
     QTest::newRow("a word too wide: scrolls at the smallest widths")
         << QList<double>{100, 300} << QList<double>{120, 60} << 150.0 << QList<double>{120, 60};
 }

@@ -24,16 +24,17 @@ ColumnLayout {
         spacing: Theme.spacingS
         Repeater {
             model: row.options
-            delegate: AbstractButton {
+            // A radio button to screen readers; the choice, not a click, checks it.
+            delegate: RadioButton {
                 id: chip
                 required property string modelData
                 required property int index
                 readonly property bool selected: index === row.chosen
                 objectName: "choice_" + modelData
-                Accessible.role: Accessible.RadioButton
                 Accessible.name: row.label + "：" + modelData
-                Accessible.checkable: true
-                Accessible.checked: selected
+                checkable: false
+                checked: selected
+                indicator: null
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true
                 leftPadding: Theme.spacingM

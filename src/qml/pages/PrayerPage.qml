@@ -112,6 +112,8 @@ Page {
         id: sheet
         objectName: "addPrayerSheet"
         edge: Qt.BottomEdge
+        // The same black veil as the dialogs (the style's own lightens a dark page).
+        Overlay.modal: Rectangle { color: Theme.dialogScrim }
         width: page.width
         height: sheetColumn.implicitHeight + 40
         // The sheet's lower edge stays above an on-screen keyboard.

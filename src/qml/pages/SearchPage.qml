@@ -167,7 +167,7 @@ Page {
                                 objectName: "searchGroupTitle"
                                 Layout.fillWidth: true
                                 text: group.modelData.title
-                                color: Theme.dark ? Theme.goldLight : Theme.brownText
+                                color: Theme.dark ? Theme.goldLight : Theme.legible(Theme.brown, Theme.pageBackground)
                                 font.pixelSize: Theme.fontReading
                                 font.bold: true
                             }
