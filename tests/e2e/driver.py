@@ -326,6 +326,15 @@ class Program:
                 return
         raise StepFailed(f"{text_of(node)!r} offers no press action, only {names}")
 
+    def focus(self, node):
+        """The accessible "set focus" action, so that keys go to the page around the control."""
+        names = action_names(node)
+        for index, action in enumerate(names):
+            if action.lower() in ("setfocus", "set focus"):
+                node.queryAction().doAction(index)
+                return
+        raise StepFailed(f"{text_of(node)!r} offers no focus action, only {names}")
+
     def press_on(self, name=None, role=None, contains=None, timeout=10):
         node = self.wait_for(name, role, contains, timeout)
         log(f"press {describe_query(name, role, contains)}")

@@ -437,7 +437,9 @@ def step_press_through_pages(home, origin):
         app.wait_for("前言", pyatspi.ROLE_LABEL, timeout=15)
         audited(app, "the preface")
         press_back(app)
-        app.key("End")   # keys, not the mouse: the conclusion closes the home page
+        # Keys, not the mouse: focus into the home page, then End to the conclusion below the stages.
+        app.focus(app.wait_for(contains="前言", role=BUTTON))
+        app.key("End")
         app.press_on(contains="全书结语", role=BUTTON, timeout=15)
         app.wait_for("全书结语", pyatspi.ROLE_LABEL, timeout=15)
         press_back(app)
