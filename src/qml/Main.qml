@@ -24,9 +24,6 @@ ApplicationWindow {
 
     color: Theme.pageBackground
     Behavior on color { ColorAnimation { duration: Theme.themeAnimationMs } }
-    // Every dialog darkens the page behind it, in both themes.
-    Overlay.modal: Rectangle { color: Theme.dialogScrim }
-    Overlay.modeless: Rectangle { color: Theme.dialogScrim }
 
     // The first page: the start gate, unless a tool asks for another ("MainPage").
     property string startPage: ""

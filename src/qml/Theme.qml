@@ -57,7 +57,11 @@ QtObject {
     readonly property color fieldBorder: dark ? Qt.rgba(1, 1, 1, 0.3) : "#BDBDBD"
     readonly property color snackBar: dark ? "#4A4540" : "#323232"
     // Darkens the page behind a dialog, in both themes.
-    readonly property color dialogScrim: Qt.rgba(0, 0, 0, dark ? 0.6 : 0.45)
+    readonly property color dialogScrim: Qt.rgba(0, 0, 0, dark ? 0.6 : 0.5)
+    // A dialog's face: in dark one step lighter than the cards, so it stands above them.
+    readonly property color dialogSurface: dark ? "#383838" : "#FDF8F3"
+    // A dialog's buttons and controls: the gold as text reads it on the dialog's face.
+    readonly property color dialogAccent: legible(primary, dialogSurface)
     // Laid over a clickable card or row under the pointer and when pressed.
     readonly property color pressTint: dark ? "white" : "black"
     // Behind a small label (a stage's number) on a coloured card.
@@ -68,9 +72,13 @@ QtObject {
     // The handbook's tables: a teal header row, plain cells.
     readonly property color tableHeader: Qt.rgba(teal.r, teal.g, teal.b, dark ? 0.25 : 0.12)
     readonly property color tableHeaderText: dark ? "#8FD3D3" : "#2A6E6E"
+    // A scrollbar's handle (3:1 on the card) and its track.
+    readonly property color scrollHandle: dark ? "#A8927A" : "#8B7355"
+    readonly property color scrollTrack: dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.04)
     readonly property color selection: Qt.rgba(primary.r, primary.g, primary.b, 0.4)
-    // Behind the words a search found.
+    // Behind the words a search found, and their text: one pair, legible in both themes.
     readonly property color searchHighlight: dark ? "#7A5F22" : "#F6D88E"
+    readonly property color searchHighlightText: dark ? "white" : "#1F1B16"
     // The ring around whatever the keyboard has focused; drawn just outside the item.
     readonly property color focusRing: dark ? "#E8C9A0" : "#8B5E34"
 
@@ -218,8 +226,9 @@ QtObject {
     // A day of the calendar at most this wide; narrower when the card is.
     readonly property int calendarCellMax: 22
     readonly property int calendarGap: 3
-    // No reading that day, then four shades by how much was read; the strongest is the focus ring's.
-    readonly property var calendarShades: dark ? ["#3A3A3A", "#5E4A35", "#8A6A47", "#B88B5C", "#E8C9A0"]
-                                               : ["#EFE6DA", "#EBD3B4", "#DDB78A", "#C98F55", "#8B5E34"]
+    // No reading that day, then four shades of the gold by how much was read: the first
+    // stands 3:1 from an empty day and each 1.5:1 from the next, so the levels tell apart.
+    readonly property var calendarShades: dark ? ["#363636", "#AF753A", "#CC9A67", "#E3C6AA", "#FCFAF7"]
+                                               : ["#F1E9DF", "#AF7942", "#865D33", "#614325", "#3B2916"]
     readonly property color calendarSelected: dark ? "white" : "#1F1B16"
 }

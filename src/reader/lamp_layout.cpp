@@ -71,6 +71,11 @@ QString LampPiece::quotedVerse() const
     return u'"' % verse % u'"';
 }
 
+QString LampPiece::curlyQuotedVerse() const
+{
+    return u'\u201C' % verse % u'\u201D';
+}
+
 QList<LampPiece> lampLayout(QStringView run)
 {
     QList<LampPiece> pieces;

@@ -27,6 +27,7 @@ struct LampPiece
     QString shownText() const; // Plain and Unclosed
     QString referenceLine() const; // "📖 " + reference
     QString quotedVerse() const;   // the verse between ASCII double quotes
+    QString curlyQuotedVerse() const; // the verse between “ and ”, as set upright
 
     friend bool operator==(const LampPiece &, const LampPiece &) = default;
 };

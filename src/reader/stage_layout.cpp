@@ -8,6 +8,8 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace reader {
 
 namespace {
@@ -118,7 +120,8 @@ StageLayout layoutStage(const QJsonObject &stageFile, const QJsonObject &entry)
             layout.corePerspective = persp.isEmpty() ? corePerspectiveIn(section.content) : persp;
             layout.intro = intro.isEmpty() ? introIn(section.content) : intro;
         }
-        (isWalkerNotes(object) ? walkerNotes : ordinary).append(std::move(section));
+        section.walkerNotes = isWalkerNotes(object);
+        (section.walkerNotes ? walkerNotes : ordinary).append(std::move(section));
     }
     layout.sections = ordinary + walkerNotes;
     for (qsizetype i = 0; i < layout.sections.size(); ++i) {
@@ -130,6 +133,24 @@ StageLayout layoutStage(const QJsonObject &stageFile, const QJsonObject &entry)
         layout.stopoverDerived = layout.stopover.has_value();
     }
     return layout;
+}
+
+bool isSectionNumber(QStringView id)
+{
+    static const ecma::Regex number(u"^\\d+(?:\\.\\d+)*$");
+    return number.match(id).hasMatch();
+}
+
+QString sectionBadge(const StageSection &section)
+{
+    if (section.walkerNotes)
+        return u"行者须知"_s;
+    return isSectionNumber(section.id) ? section.id + u"里"_s : QString();
+}
+
+QString sectionHeading(const StageSection &section)
+{
+    return isSectionNumber(section.id) ? section.id + u"里 "_s + section.title : section.title;
 }
 
 int sectionCardTint(qsizetype position)

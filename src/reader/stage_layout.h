@@ -23,6 +23,7 @@ struct StageSection
     QString location;
     QString content;
     bool hasId = false;        // the file gives the id as text
+    bool walkerNotes = false;  // the notes for the group's leader (行者须知)
     qsizetype filePosition = -1; // index in the file's "sections"; -1 when derived
 
     friend bool operator==(const StageSection &, const StageSection &) = default;
@@ -38,6 +39,14 @@ struct StageLayout
     // Stopover objects that a later one replaced: the page never shows them.
     QList<qsizetype> replacedStopovers;
 };
+
+// Whether a section id is a number the reader sees ("3.2"), not an internal name ("3.xingzhe").
+bool isSectionNumber(QStringView id);
+// What the grid shows above a section's title: "3.2里"; walker notes go by the handbook's
+// name for them; a section whose id is no number shows none.
+QString sectionBadge(const StageSection &section);
+// "3.2里 title"; the title alone for a section whose id is no number.
+QString sectionHeading(const StageSection &section);
 
 // The stage file's "sections" and, from the stage's index entry, "stage_persp" and
 // "intro", which take precedence over the text of the first section.

@@ -4,6 +4,7 @@
 #include "services/storage_keys.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -31,6 +32,19 @@ QHash<QString, ReadingPlaces::Place> &runPlaces()
 QString placeKey(const QString &stageId, const QString &sectionId)
 {
     return stageId + QChar(0) + sectionId;
+}
+
+QString storedSectionName(const QString &stageId, const QString &sectionId)
+{
+    return stageId + u'/' + sectionId;
+}
+
+QJsonArray storedOpenCardsList()
+{
+    if (!Platform::isInstalled())
+        return {};
+    const std::optional<QString> stored = Platform::current().preferences().string(PreferenceKeys::openCards);
+    return stored ? QJsonDocument::fromJson(stored->toUtf8()).array() : QJsonArray();
 }
 
 } // namespace
@@ -84,4 +98,39 @@ bool ReadingPlaces::setLastSection(const LastSection &last)
 void ReadingPlaces::forgetRun()
 {
     runPlaces().clear();
+}
+
+QList<int> ReadingPlaces::storedOpenCards(const QString &stageId, const QString &sectionId)
+{
+    const QString name = storedSectionName(stageId, sectionId);
+    for (const QJsonValue &entry : storedOpenCardsList()) {
+        if (entry[u"section"_s].toString() != name)
+            continue;
+        QList<int> open;
+        for (const QJsonValue &index : entry[u"open"_s].toArray()) {
+            if (index.isDouble() && index.toInt(-1) >= 0)
+                open.append(index.toInt());
+        }
+        return open;
+    }
+    return {};
+}
+
+bool ReadingPlaces::storeOpenCards(const QString &stageId, const QString &sectionId, const QList<int> &open)
+{
+    const QString name = storedSectionName(stageId, sectionId);
+    QJsonArray indexes;
+    for (int index : open)
+        indexes.append(index);
+    QJsonArray list{QJsonObject{{u"section"_s, name}, {u"open"_s, indexes}}};
+    for (const QJsonValue &entry : storedOpenCardsList()) {
+        if (list.size() >= kMaxStoredSections)
+            break;
+        if (entry.isObject() && entry[u"section"_s].toString() != name)
+            list.append(entry);
+    }
+    if (!Platform::isInstalled())
+        return false;
+    const QString text = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    return Platform::current().preferences().setString(PreferenceKeys::openCards, text);
 }

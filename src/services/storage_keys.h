@@ -17,6 +17,13 @@ inline constexpr QLatin1StringView settingsPrefix{"settings"};
 inline constexpr QLatin1StringView journalPrefix{"journal"};
 
 inline constexpr QLatin1StringView textScale{"settings_text_scale"}; // real: reading text factor (synced)
+// The reading preferences, each a text naming the option (reading_preferences.h); synced.
+inline constexpr QLatin1StringView readingTypeface{"settings_reading_typeface"}; // hei, song, kai
+inline constexpr QLatin1StringView readingWeight{"settings_reading_weight"};     // bold, regular
+inline constexpr QLatin1StringView readingSpacing{"settings_reading_spacing"};   // tight, standard, wide
+inline constexpr QLatin1StringView readingColumn{"settings_reading_column"};     // standard, narrow
+inline constexpr QLatin1StringView readingCards{"settings_reading_cards"};       // collapsed, expanded, remembered
+inline constexpr QLatin1StringView readingScripture{"settings_reading_scripture"}; // italic, upright
 
 // The server address: text; "" means offline, absent means the build's default.
 inline constexpr QLatin1StringView apiBaseUrl{"api_base_url"};
@@ -44,6 +51,8 @@ inline constexpr QLatin1StringView completedDays{"devotional_completed_days"};
 inline constexpr QLatin1StringView prayerList{"prayer_list"}; // JSON array text (prayer_store.h)
 inline constexpr QLatin1StringView searchRecent{"search_recent"}; // JSON array of recent queries
 inline constexpr QLatin1StringView lastSection{"reading_last_section"}; // JSON object: the continue button's section
+// JSON array of {"section": stage + "/" + section, "open": [card indexes]}, latest first (reading_places.h).
+inline constexpr QLatin1StringView openCards{"reading_open_cards"};
 
 inline constexpr QLatin1StringView windowGeometry{"window_geometry"}; // "x,y,width,height"
 inline constexpr QLatin1StringView windowMaximized{"window_maximized"};

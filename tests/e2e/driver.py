@@ -219,6 +219,16 @@ class Program:
                 if attempt == tries - 1:
                     raise
 
+    def page_down_for(self, name=None, role=None, contains=None, pages=12):
+        """Presses Page Down until what is asked for shows: it may lie further down the page."""
+        for _ in range(pages):
+            node = self.find(name, role, contains)
+            if node is not None:
+                return node
+            self.key("Next")
+            time.sleep(0.3)
+        return self.wait_for(name, role, contains, timeout=5)
+
     def wait_gone(self, name=None, role=None, contains=None, timeout=10):
         what = "no more " + describe_query(name, role, contains)
         self.wait(lambda: self.find(name, role, contains) is None, timeout, what)
@@ -315,6 +325,15 @@ class Program:
                 node.queryAction().doAction(index)
                 return
         raise StepFailed(f"{text_of(node)!r} offers no press action, only {names}")
+
+    def focus(self, node):
+        """The accessible "set focus" action, so that keys go to the page around the control."""
+        names = action_names(node)
+        for index, action in enumerate(names):
+            if action.lower() in ("setfocus", "set focus"):
+                node.queryAction().doAction(index)
+                return
+        raise StepFailed(f"{text_of(node)!r} offers no focus action, only {names}")
 
     def press_on(self, name=None, role=None, contains=None, timeout=10):
         node = self.wait_for(name, role, contains, timeout)

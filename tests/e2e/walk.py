@@ -109,6 +109,16 @@ def back(app):
     app.click_on("返回", BUTTON)
 
 
+def press_back(app):
+    app.press_on("返回", BUTTON)
+
+
+def audited(app, where):
+    faults = app.audit_controls()
+    if faults:
+        raise StepFailed(f"on {where}: " + "; ".join(faults))
+
+
 def open_settings(app):
     app.click_on("我的", TAB)
     app.wait_for("行者")
@@ -117,6 +127,7 @@ def open_settings(app):
 
 
 def set_server_address(app, origin):
+    app.page_down_for("服务器地址", BUTTON)
     app.click_on("服务器地址", BUTTON)
     field = app.wait_for("后端 API 地址", pyatspi.ROLE_TEXT)
     app.click(field)
@@ -181,7 +192,7 @@ def step_reading(home, origin):
         app.scroll_to_end_for("标记这程已读完", BUTTON)
         app.click_on("标记这程已读完", BUTTON)
         # Said once the report to the server has ended: on a busy machine that takes a while.
-        app.wait_for("已标记为读完", timeout=30)
+        app.wait_for("8.2里 已标记为读完", timeout=30)
         back(app)
         # The stage page and the banner show the mark at once.
         app.wait_for(contains="8.2里", role=BUTTON, timeout=10)
@@ -396,13 +407,139 @@ def step_find_and_read_on(home, origin):
 
         # Text size from the settings page, and sync by hand against the server.
         open_settings(app)
+        app.page_down_for("放大字号", BUTTON)
         app.click_on("放大字号", BUTTON)
         app.wait_gone("100%", timeout=10)
         app.click_on("恢复标准字号", BUTTON)
         app.wait_for("100%", timeout=10)
         set_server_address(app, origin)
+        app.page_down_for("立即同步", BUTTON)
         app.click_on("立即同步", BUTTON)
         app.wait_for(contains="上次同步", timeout=20)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_press_through_pages(home, origin):
+    """Every page, reached and left by the accessible press action alone, as a screen reader does."""
+    app = program(home).start()
+    try:
+        app.press_on("轻触任意处进入", BUTTON, timeout=20)
+        app.wait_for("首页", TAB, timeout=20)
+
+        # Home: the search page, the preface, the conclusion.
+        app.press_on("搜索手册", BUTTON)
+        app.wait_for("搜索手册", pyatspi.ROLE_TEXT, timeout=10)
+        audited(app, "the search page")
+        press_back(app)
+        app.press_on(contains="前言", role=BUTTON)
+        app.wait_for("前言", pyatspi.ROLE_LABEL, timeout=15)
+        audited(app, "the preface")
+        press_back(app)
+        # Keys, not the mouse: focus into the home page, then End to the conclusion below the stages.
+        app.focus(app.wait_for(contains="前言", role=BUTTON))
+        app.key("End")
+        app.press_on(contains="全书结语", role=BUTTON, timeout=15)
+        app.wait_for("全书结语", pyatspi.ROLE_LABEL, timeout=15)
+        press_back(app)
+        app.key("Home")
+
+        # A stage, a section: bookmark, a card, the reading panel, the mark; the stopover.
+        app.press_on(contains="第 8 程", role=BUTTON, timeout=15)
+        app.press_on(contains="8.2里", role=BUTTON, timeout=15)
+        app.wait_for(contains="爱惜光阴", timeout=15)
+        app.press_on("加入书签", BUTTON, timeout=10)
+        app.wait_for("移除书签", BUTTON, timeout=10)
+        app.press_on("核心视角", BUTTON)
+        app.wait(lambda: app.find("核心视角", BUTTON).description == "已展开", 5, "the card to open")
+        app.press_on("阅读设置", BUTTON)
+        kai = app.wait_for("字体：楷体", pyatspi.ROLE_RADIO_BUTTON, timeout=10)
+        app.press(kai)
+        app.wait(lambda: checked(app.find("字体：楷体", pyatspi.ROLE_RADIO_BUTTON)), 5, "楷体 to be chosen")
+        app.press_on("字体：黑体", pyatspi.ROLE_RADIO_BUTTON)
+        app.wait(lambda: checked(app.find("字体：黑体", pyatspi.ROLE_RADIO_BUTTON)), 5, "黑体 to be chosen again")
+        app.key("Escape")
+        app.wait_gone("字体：黑体", pyatspi.ROLE_RADIO_BUTTON)
+        audited(app, "the section page")
+        app.scroll_to_end_for("标记这程已读完", BUTTON)
+        app.press_on("标记这程已读完", BUTTON)
+        app.wait_for("8.2里 已标记为读完", timeout=40)
+        press_back(app)
+        app.wait_for(contains="，已读", role=BUTTON, timeout=10)
+        app.key("End")   # the stopover closes the stage page
+        app.press_on(contains="驻足", role=BUTTON, timeout=15)
+        app.wait_for("返回", BUTTON, timeout=10)
+        app.wait_for("阅读设置", BUTTON, timeout=10)
+        press_back(app)
+        press_back(app)
+        app.wait_for("二十四程旅程", timeout=10)
+
+        # The lamps: today's devotional in full.
+        app.press_on("路灯", TAB)
+        app.press_on(contains="今日亮光", role=BUTTON, timeout=15)
+        app.wait_for("我的心得", timeout=10)
+        audited(app, "the devotional")
+        press_back(app)
+
+        # 我的: prayers, settings and the pages behind its rows.
+        app.press_on("我的", TAB)
+        app.wait_for("行者", timeout=10)
+        app.press_on("我的祷告", BUTTON)
+        app.press_on("添加祷告", BUTTON, timeout=10)
+        app.wait_for("祷告事项", pyatspi.ROLE_TEXT, timeout=10)
+        app.key("Escape")
+        press_back(app)
+        app.press_on("设置", BUTTON)
+        app.wait_for("深色模式", timeout=10)
+        audited(app, "the settings page")
+        app.page_down_for("服务器地址", BUTTON)
+        app.press_on("服务器地址", BUTTON)
+        app.press_on("取消", BUTTON, timeout=10)
+        app.wait_gone("取消", BUTTON)
+        for row, shows in (("隐私政策", "隐私政策"), ("联系我们", "联系我们"), ("注销账号", "确认注销账号")):
+            app.scroll_to_end_for(row, BUTTON)
+            app.press_on(row, BUTTON, timeout=10)
+            app.wait_for(shows, timeout=10)
+            app.wait_for("返回", BUTTON, timeout=10)
+            press_back(app)
+            app.wait_for(row, BUTTON, timeout=10)   # back on the settings page
+        press_back(app)
+        app.wait_for("行者", timeout=10)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_choose_kai_and_sync(home, origin):
+    """A reading preference chosen on one device, sent to the server by hand."""
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        open_settings(app)
+        app.page_down_for("字体：楷体", pyatspi.ROLE_RADIO_BUTTON)
+        app.press_on("字体：楷体", pyatspi.ROLE_RADIO_BUTTON)
+        app.wait(lambda: checked(app.find("字体：楷体", pyatspi.ROLE_RADIO_BUTTON)), 5, "楷体 to be chosen")
+        app.page_down_for("行距：宽", pyatspi.ROLE_RADIO_BUTTON)
+        app.press_on("行距：宽", pyatspi.ROLE_RADIO_BUTTON)
+        app.page_down_for("立即同步", BUTTON)
+        app.press_on("立即同步", BUTTON)
+        app.wait_for(contains="上次同步", timeout=20)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_see_synced_kai(home, origin):
+    """The second device reads in the face chosen on the first once its start-up sync has run."""
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        open_settings(app)
+        app.page_down_for("字体：楷体", pyatspi.ROLE_RADIO_BUTTON)
+        app.wait(lambda: checked(app.find("字体：楷体", pyatspi.ROLE_RADIO_BUTTON)), 30,
+                 "楷体, chosen on the first device, to arrive")
+        app.wait(lambda: checked(app.find("行距：宽", pyatspi.ROLE_RADIO_BUTTON)), 5, "宽 to arrive too")
         app.quit()
     finally:
         app.kill()
@@ -417,7 +554,7 @@ def step_mark_section(home, origin):
         app.wait_for(contains="爱惜光阴", timeout=15)
         app.scroll_to_end_for("标记这程已读完", BUTTON)
         app.click_on("标记这程已读完", BUTTON)
-        app.wait_for("已标记为读完", timeout=30)
+        app.wait_for("8.2里 已标记为读完", timeout=30)
         # The mark is reported to the server as it is made; give the report time to land.
         time.sleep(2)
         app.quit()
@@ -464,7 +601,7 @@ def step_record(home, origin):
         app.scroll_to_end_for("标记这程已读完", BUTTON)
         app.click_on("标记这程已读完", BUTTON)
         # Said once the report to the (unreachable) default server has been tried.
-        app.wait_for("已标记为读完", timeout=40)
+        app.wait_for("8.2里 已标记为读完", timeout=40)
         back(app)
         app.wait_for(contains="8.2里", role=BUTTON, timeout=10)
         back(app)
@@ -567,6 +704,9 @@ STEPS = {
     "mark_section": step_mark_section,
     "find_and_read_on": step_find_and_read_on,
     "see_synced_mark": step_see_synced_mark,
+    "press_through_pages": step_press_through_pages,
+    "choose_kai_and_sync": step_choose_kai_and_sync,
+    "see_synced_kai": step_see_synced_kai,
     "record": step_record,
 }
 
@@ -603,6 +743,9 @@ PATHS = {
                      ("update_offer", "reader")],
     "sync": [("set_address", "first"), ("set_address", "second"), link_devices,
              ("mark_section", "first"), ("see_synced_mark", "second")],
+    "pressed": [("press_through_pages", "reader")],
+    "reading_sync": [("set_address", "first"), ("set_address", "second"), link_devices,
+                     ("choose_kai_and_sync", "first"), ("see_synced_kai", "second")],
 }
 
 

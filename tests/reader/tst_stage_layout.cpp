@@ -52,6 +52,8 @@ private slots:
     void derivedStopover();
     void derivedStopoverOnlyWithoutObject();
     void cardTints();
+    void badgesNeverShowInternalIds_data();
+    void badgesNeverShowInternalIds();
 };
 
 void TestStageLayout::gridOrder_data()
@@ -202,6 +204,32 @@ void TestStageLayout::cardTints()
     QCOMPARE(sectionCardTint(0), 0);
     QCOMPARE(sectionCardTint(7), 7);
     QCOMPARE(sectionCardTint(8), sectionCardTint(0)); // the ninth card repeats the first
+}
+
+void TestStageLayout::badgesNeverShowInternalIds_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("badge");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("numbered") << u"3.2"_qs << u"按才干受托"_qs << u"3.2里"_qs << u"3.2里 按才干受托"_qs;
+    QTest::newRow("walker notes by id") << u"3.xingzhe"_qs << u"行者须知：带领这一程的提醒"_qs << u"行者须知"_qs
+                                        << u"行者须知：带领这一程的提醒"_qs;
+    QTest::newRow("walker notes by title") << u"9.x"_qs << u"行者须知"_qs << u"行者须知"_qs << u"行者须知"_qs;
+    QTest::newRow("some other name") << u"3.extra"_qs << u"附录"_qs << QString() << u"附录"_qs;
+    QTest::newRow("no id: its grid position") << QString() << u"甲"_qs << u"1里"_qs << u"1里 甲"_qs;
+}
+
+void TestStageLayout::badgesNeverShowInternalIds()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, title);
+    QFETCH(QString, badge);
+    QFETCH(QString, heading);
+    const StageLayout layout = layoutStage(stageOf({section(id, title)}));
+    QCOMPARE(layout.sections.size(), 1);
+    QCOMPARE(sectionBadge(layout.sections.first()), badge);
+    QCOMPARE(sectionHeading(layout.sections.first()), heading);
 }
 
 QTEST_APPLESS_MAIN(TestStageLayout)

@@ -1,5 +1,8 @@
 // Every text of every page, in light and dark, against what is painted behind it:
-// WCAG 2.1 AA (4.5:1, large text and icons 3:1) and nothing under 11 px.
+// WCAG 2.1 AA (4.5:1, large text and icons 3:1) and nothing under 11 px. Marked spans
+// of rich text (search marks) against their own ground; a page under a dialog's veil
+// darkened, never lightened; the reading calendar's levels told apart (3:1 from an
+// empty day, 1.5:1 between neighbours).
 #include "page_fixture.h"
 #include "test_platform.h"
 #include "ui/color_contrast.h"
@@ -12,6 +15,9 @@
 #include <QJsonObject>
 #include <QQmlListReference>
 #include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextDocument>
 
 using namespace PageFixture;
 
@@ -26,6 +32,8 @@ private slots:
     void legibleKeepsTheHue();
     void everyTextReads_data();
     void everyTextReads();
+    void calendarLevelsTellApart_data();
+    void calendarLevelsTellApart();
 };
 
 namespace {
@@ -38,9 +46,21 @@ struct Fill
     QRectF area;
 };
 
+// A text measured against the fills under it; fills painted later may still cover it.
+struct Sample
+{
+    QColor color;
+    QList<QColor> grounds;
+    QPointF point;
+    double minimum = 4.5;
+    QString what;
+    qsizetype fillsBelow = 0; // how many fills were painted before it
+};
+
 struct Walk
 {
     QList<Fill> fills;       // in painting order
+    QList<Sample> samples;
     QStringList problems;
     QString iconFamily;
 };
@@ -120,6 +140,32 @@ QList<QColor> groundsAt(const QList<Fill> &fills, const QPointF &point, const QC
     return grounds;
 }
 
+// The spans of a rich text that carry their own ground (search marks): their text
+// colour (the item's when they set none) and that ground.
+QList<std::pair<QColor, QColor>> markedSpans(const QQuickItem *item, const QColor &itemColor)
+{
+    QTextDocument parsed;
+    QTextDocument *document = nullptr;
+    if (item->inherits("QQuickTextEdit")) {
+        auto *quickDocument = item->property("textDocument").value<QQuickTextDocument *>();
+        document = quickDocument ? quickDocument->textDocument() : nullptr;
+    } else if (item->property("textFormat").toInt() == 1 /* Text.RichText */) {
+        parsed.setHtml(item->property("text").toString());
+        document = &parsed;
+    }
+    QList<std::pair<QColor, QColor>> spans;
+    for (QTextBlock block = document ? document->begin() : QTextBlock(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.background().style() == Qt::NoBrush)
+                continue;
+            const QColor text = format.foreground().style() == Qt::NoBrush ? itemColor : format.foreground().color();
+            spans.append({text, format.background().color()});
+        }
+    }
+    return spans;
+}
+
 double pixelSizeOf(const QFont &font)
 {
     return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
@@ -142,16 +188,54 @@ void checkText(Walk &walk, const QQuickItem *item, const QColor &window)
     QColor color = item->property("color").value<QColor>();
     color.setAlphaF(float(color.alphaF() * opacity));
     const QPointF centre = shownArea(item).center();
-    double worst = 21;
-    for (const QColor &ground : groundsAt(walk.fills, centre, window))
-        worst = std::min(worst, ColorContrast::ratio(color, ground));
-
+    const QList<QColor> grounds = groundsAt(walk.fills, centre, window);
     const QString what = QStringLiteral("\"%1\" (%2 px)").arg(text.left(24)).arg(size, 0, 'f', 1);
-    if (worst < minimum)
-        walk.problems.append(QStringLiteral("%1: %2 on its ground reads %3:1, needs %4:1")
-                                 .arg(what, color.name(QColor::HexArgb)).arg(worst, 0, 'f', 2).arg(minimum));
+    walk.samples.append({color, grounds, centre, minimum, what, walk.fills.size()});
+    // Each marked span on its own ground, in its own colour or the text's.
+    for (const auto &[spanColor, spanGround] : markedSpans(item, color)) {
+        QList<QColor> spanGrounds;
+        for (const QColor &ground : grounds)
+            spanGrounds.append(ColorContrast::over(spanGround, ground));
+        walk.samples.append({spanColor, spanGrounds, centre, 4.5, what + QStringLiteral(" marked span"), walk.fills.size()});
+    }
     if (!icon && size < 11)
         walk.problems.append(QStringLiteral("%1: smaller than 11 px").arg(what));
+}
+
+// A fill painted after a text and translucent over it is a veil: the dialog's, or a
+// tint. Under a dialog's veil the page is out of use, but the veil must darken it.
+void judge(Walk &walk, const Sample &sample)
+{
+    QColor color = sample.color;
+    QList<QColor> grounds = sample.grounds;
+    bool veiled = false;
+    for (qsizetype i = sample.fillsBelow; i < walk.fills.size(); ++i) {
+        const Fill &fill = walk.fills.at(i);
+        if (!fill.area.contains(sample.point) || std::all_of(fill.colors.begin(), fill.colors.end(),
+                                                             [](const QColor &c) { return c.alpha() == 0; }))
+            continue;
+        if (isOpaque(fill))
+            return; // hidden under something opaque
+        const QColor veil = fill.colors.first();
+        for (QColor &ground : grounds) {
+            const QColor veiledGround = ColorContrast::over(veil, ground);
+            if (ColorContrast::luminance(veiledGround) > ColorContrast::luminance(ground) + 0.001)
+                walk.problems.append(QStringLiteral("%1: a veil (%2) lightens its ground %3 to %4")
+                                         .arg(sample.what, veil.name(QColor::HexArgb), ground.name(),
+                                              veiledGround.name()));
+            ground = veiledGround;
+        }
+        veiled = true;
+    }
+    if (veiled)
+        return;
+    double worst = 21;
+    for (const QColor &ground : grounds)
+        worst = std::min(worst, ColorContrast::ratio(color, ground));
+    if (worst < sample.minimum)
+        walk.problems.append(QStringLiteral("%1: %2 on its ground reads %3:1, needs %4:1")
+                                 .arg(sample.what, color.name(QColor::HexArgb)).arg(worst, 0, 'f', 2)
+                                 .arg(sample.minimum));
 }
 
 // Visits the items in the order they are painted: children below the item (negative
@@ -182,6 +266,9 @@ QStringList problemsIn(QQuickWindow *window)
     Walk walk;
     walk.iconFamily = IconCatalog().fontFamily();
     visit(walk, window->contentItem(), window->color());
+    for (const Sample &sample : walk.samples)
+        judge(walk, sample);
+    walk.problems.removeDuplicates();
     return walk.problems;
 }
 
@@ -291,6 +378,10 @@ void TestContrast::everyTextReads_data()
     const QVariantMap devotional{{"isSunday", false}, {"title", "约翰福音 8:12"}, {"sourceLabel", "第 1 程 · 路上的灯"},
                                  {"reference", "约翰福音 8:12"}, {"verse", "我是世界的光。"},
                                  {"explanation", "跟从我的，就不在黑暗里走。"}};
+    // A search's marks in a section's text and table, and in the search page's snippets;
+    // dialogs open over their page (the inputs' "openDialog" names the dialog).
+    const QVariantMap marked{{"stageId", "stage_08"}, {"sectionId", "8.2"}, {"title", "8.2里"},
+                             {"highlightQuery", "光阴 紧急"}};
     const QList<std::pair<const char *, QVariantMap>> pages = {
         {"MainPage", {}},
         {"StagePage", {{"stageId", "stage_01"}, {"stage", stageEntry("stage_01")}}},
@@ -307,6 +398,10 @@ void TestContrast::everyTextReads_data()
         {"ContactPage", {}},
         {"PrivacyPolicyPage", {}},
         {"SearchPage", {}},
+        {"SectionPage", marked},
+        {"SearchPage", {{"initialQuery", "光阴"}}},
+        {"SettingsPage", {{"openDialog", "serverAddressDialog"}}},
+        {"SettingsPage", {{"openDialog", "updateSettingsDialog"}}},
     };
     const auto withTheme = [](QVariantMap inputs, bool dark) {
         inputs.insert(QStringLiteral("dark"), dark);
@@ -314,7 +409,11 @@ void TestContrast::everyTextReads_data()
     };
     for (const bool dark : {false, true}) {
         for (const auto &[page, inputs] : pages) {
-            const QString name = QString::fromLatin1(page) + (inputs.value("sectionId") == "zhu" ? " 驻足" : "");
+            QString name = QString::fromLatin1(page) + (inputs.value("sectionId") == "zhu" ? " 驻足" : "");
+            for (const char *extra : {"highlightQuery", "initialQuery", "openDialog"}) {
+                if (inputs.contains(extra))
+                    name += QStringLiteral(" ") + inputs.value(extra).toString();
+            }
             QTest::newRow(qPrintable(name + (dark ? " dark" : " light")))
                 << QString::fromLatin1(page) << withTheme(inputs, dark) << true;
         }
@@ -332,6 +431,7 @@ void TestContrast::everyTextReads()
     SolvaneApp::setInstance(&app);
     QQmlApplicationEngine engine;
 
+    const QString dialog = inputs.take("openDialog").toString();
     QQuickWindow *window = nullptr;
     if (page.isEmpty()) {
         // Beside the views, so that their components are types here.
@@ -343,6 +443,15 @@ void TestContrast::everyTextReads()
     QVERIFY(window);
     QVERIFY(settledWithContent(window));
     openEveryCard(window);
+    if (!dialog.isEmpty()) {
+        QObject *popup = window->findChild<QObject *>(dialog);
+        QVERIFY2(popup, qPrintable(dialog));
+        QMetaObject::invokeMethod(popup, "open");
+        QTRY_VERIFY(popup->property("opened").toBool());
+    }
+    if (inputs.contains("initialQuery")) {
+        QTRY_VERIFY_WITH_TIMEOUT(!findItems(window->contentItem(), "searchSnippet").isEmpty(), 15000);
+    }
     window->grabWindow(); // renders once, so the opened cards are laid out
 
     const QStringList problems = problemsIn(window);
@@ -350,6 +459,42 @@ void TestContrast::everyTextReads()
     if (legible && !problems.isEmpty())
         QFAIL(qPrintable(problems.join(QStringLiteral("\n"))));
     QCOMPARE(problems.isEmpty(), legible);
+}
+
+void TestContrast::calendarLevelsTellApart_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestContrast::calendarLevelsTellApart()
+{
+    QFETCH(bool, dark);
+    TestPlatform platform;
+    SolvaneApp app(dark);
+    SolvaneApp::setInstance(&app);
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nimport Solvane\nQtObject { property var shades: Theme.calendarShades }",
+                    QUrl(QStringLiteral("qrc:/qt/qml/Solvane/CalendarShades.qml")));
+    QObject *root = engine.rootObjects().value(0);
+    QVERIFY(root);
+    const QVariantList shades = root->property("shades").toList();
+    SolvaneApp::setInstance(nullptr);
+    QCOMPARE(shades.size(), 5);
+    // Non-text contrast: a day read at all stands out from an empty one; each level from the next.
+    QStringList problems;
+    for (qsizetype level = 1; level < shades.size(); ++level) {
+        const QColor lower(shades.at(level - 1).toString());
+        const QColor upper(shades.at(level).toString());
+        const double needed = level == 1 ? 3.0 : 1.5;
+        const double ratio = ColorContrast::ratio(upper, lower);
+        if (ratio < needed)
+            problems.append(QStringLiteral("level %1 %2 against level %3 %4 reads %5:1, needs %6:1")
+                                .arg(level).arg(upper.name()).arg(level - 1).arg(lower.name()).arg(ratio, 0, 'f', 2)
+                                .arg(needed));
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
 }
 
 QTEST_MAIN(TestContrast)

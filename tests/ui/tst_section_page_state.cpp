@@ -3,6 +3,7 @@
 #include "test_platform.h"
 #include "test_server.h"
 #include "services/access_service.h"
+#include "services/reading_places.h"
 #include "ui/pages/section_page_state.h"
 
 #include <QClipboard>
@@ -40,6 +41,8 @@ private slots:
     void markWhileTheServerHangs_data();
     void markWhileTheServerHangs();
     void aMarkThatCannotBeSavedSaysSo();
+    void cardsOpenAsTheReaderChose_data();
+    void cardsOpenAsTheReaderChose();
 };
 
 namespace {
@@ -400,6 +403,8 @@ void TestSectionPageState::markWhileTheServerHangs()
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(confirmed.size(), 1, 5000);
         QVERIFY(find(window, "snackBar")->property("visible").toBool());
+        // The confirmation names the section, not the stage the button's words speak of.
+        QCOMPARE(confirmed.first().first().toString(), QStringLiteral("1.1里 已标记为读完"));
     }
 }
 
@@ -428,6 +433,38 @@ void TestSectionPageState::aMarkThatCannotBeSavedSaysSo()
     QFile file(platform.preferences().filePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("stage_01.1.1"));
+}
+
+void TestSectionPageState::cardsOpenAsTheReaderChose_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QList<bool>>("afterARestart"); // the first three cards, the second left open before
+    QTest::newRow("收起: all closed in a new run") << "collapsed" << QList<bool>{false, false, false};
+    QTest::newRow("全部展开: all open") << "expanded" << QList<bool>{true, true, true};
+    QTest::newRow("记住每一里: as left") << "remembered" << QList<bool>{false, true, false};
+}
+
+void TestSectionPageState::cardsOpenAsTheReaderChose()
+{
+    QFETCH(QString, choice);
+    QFETCH(QList<bool>, afterARestart);
+    TestPlatform platform;
+    platform.preferences().setString("settings_reading_cards", choice);
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = loadSection(engine, inputs(kStage, kSection, sampleSection(kStage, kSection)));
+        QVERIFY(window);
+        SectionCardModel *cards = sectionState(window)->cards();
+        QVERIFY(cards->rowCount() >= 3);
+        cards->setAllExpanded(false);
+        cards->setExpanded(1, true);
+    }
+    platform.restart();
+    ReadingPlaces::forgetRun();
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = loadSection(engine, inputs(kStage, kSection, sampleSection(kStage, kSection)));
+    QVERIFY(window);
+    QCOMPARE(sectionState(window)->cards()->expandedStates().mid(0, 3), afterARestart);
 }
 
 QTEST_MAIN(TestSectionPageState)

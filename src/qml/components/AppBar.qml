@@ -28,7 +28,7 @@ ToolBar {
         anchors.rightMargin: 8
         spacing: 8
 
-        ToolButton {
+        IconButton {
             objectName: "backButton"
             visible: bar.showBack
             Accessible.name: "返回"

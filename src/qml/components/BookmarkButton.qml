@@ -5,7 +5,7 @@ import Solvane.Ui
 
 // The section header's bookmark: filled while the section is bookmarked; pressing
 // it adds or removes the bookmark.
-ToolButton {
+IconButton {
     id: button
     property alias stageId: toggle.stageId
     property alias sectionId: toggle.sectionId

@@ -59,7 +59,7 @@ ElevatedCard {
                     Accessible.name: "打开书签 " + modelData.title
                     onClicked: card.open(modelData.stageId, modelData.sectionId)
                 }
-                ToolButton {
+                IconButton {
                     objectName: "removeBookmarkButton"
                     Accessible.name: "移除书签 " + modelData.title
                     ToolTip.visible: hovered

@@ -18,6 +18,9 @@ Rectangle {
     property string subtitle
     property bool showProgress: false
     property real progress: 0
+    // How wide the buttons a page puts at the bar's right are: the title keeps clear of
+    // them as the header collapses into their row.
+    property real actionsWidth: 0
     signal back()
     // Dark ink on the gold, white on the brown and on the dark theme's shades.
     readonly property color foreground: Theme.inkOn(colorTop, colorBottom)
@@ -32,7 +35,7 @@ Rectangle {
         GradientStop { position: 1; color: header.colorBottom }
     }
 
-    ToolButton {
+    IconButton {
         objectName: "backButton"
         x: 4
         y: (header.collapsedHeight - height) / 2
@@ -46,7 +49,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.leftMargin: 60
-        anchors.rightMargin: 16
+        anchors.rightMargin: 16 + header.actionsWidth * Math.max(0, 1 - header.openness)
         anchors.bottomMargin: 14
         spacing: 2
 

@@ -9,6 +9,7 @@ AbstractButton {
     property string target
 
     Accessible.name: "继续阅读 · " + target
+    Accessible.onPressAction: clicked()
     leftPadding: 14
     rightPadding: 14
     topPadding: 8

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Solvane
 
 // The header button that opens every card of a section, or closes them all once any is open.
-ToolButton {
+IconButton {
     id: button
     property bool anyOpen: false
     property color foreground: Theme.appBarForeground

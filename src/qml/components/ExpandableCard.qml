@@ -42,6 +42,7 @@ GradientCard {
             bottomPadding: 12
             Accessible.name: card.title
             Accessible.description: card.expanded ? "已展开" : "已收起"
+            Accessible.onPressAction: clicked()
             onClicked: {
                 if (card.managed)
                     card.toggleRequested()
@@ -74,7 +75,8 @@ GradientCard {
                     elide: Text.ElideRight
                 }
                 Icon {
-                    name: "unfold-more"
+                    objectName: "cardToggleIcon"
+                    name: card.expanded ? "chevron-up" : "chevron-down"
                     color: card.accentText
                     size: Theme.iconMedium
                 }

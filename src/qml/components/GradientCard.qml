@@ -32,6 +32,8 @@ AbstractButton {
     Accessible.role: clickable ? Accessible.Button : Accessible.Pane
     Accessible.ignored: !clickable
     Accessible.focusable: clickable
+    // Qt Quick's buttons leave the accessible press unanswered (see TextButton).
+    Accessible.onPressAction: if (clickable) clicked()
     HoverHandler { enabled: card.clickable; cursorShape: Qt.PointingHandCursor }
 
     contentItem: Item { id: inner }

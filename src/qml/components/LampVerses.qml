@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Solvane
+import Solvane.Ui
 
 // A text run of a 路上的灯 card: each verse as its reference line, the verse in
 // quotation marks and its 【解读】; a piece without a verse as plain text.
@@ -9,6 +10,7 @@ ColumnLayout {
     property var pieces: [] // {kind: "plain" | "unclosed" | "verse", …}
     property color textColor: Theme.readingText
     property real textSize: Theme.fontBody
+    property color accent: Theme.primary
     property string highlightQuery
     function highlightY() {
         for (let i = 0; i < pieceSlots.count; ++i) {
@@ -67,16 +69,30 @@ ColumnLayout {
                         weight: Font.Bold
                         lineHeight: 1.6
                     }
+                    // Italic by default; set upright, in the scripture face between “ ”
+                    // with a thin rule in the card's colour at its left.
                     StyledText {
                         id: verseText
                         objectName: "lampVerseText"
+                        readonly property bool upright: ReadingStyle.scriptureUpright
                         highlightQuery: root.highlightQuery
                         Layout.fillWidth: true
-                        text: slot.modelData.verse
+                        Layout.leftMargin: upright ? Theme.spacingM : 0
+                        text: upright ? slot.modelData.uprightVerse : slot.modelData.verse
+                        family: upright ? ReadingStyle.scriptureFamily : ReadingStyle.family
                         color: root.textColor
                         pixelSize: root.textSize
-                        italic: true
+                        italic: !upright
                         lineHeight: 1.8
+                        Rectangle {
+                            objectName: "scriptureRule"
+                            visible: verseText.upright
+                            x: -Theme.spacingM
+                            width: 3
+                            height: parent.height
+                            radius: 1.5
+                            color: Contrast.legible(root.accent, Theme.card, 3)
+                        }
                     }
                     StyledText {
                         id: interpretation

@@ -19,6 +19,7 @@ AbstractButton {
     property bool busy: false         // a spinner instead of the trailing icon while work runs
 
     Accessible.name: title
+    Accessible.onPressAction: clicked()
     Accessible.description: subtitle !== "" ? subtitle : trailingText
     implicitHeight: subtitle === "" ? 56 : 68
     leftPadding: 16

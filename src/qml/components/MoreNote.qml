@@ -18,7 +18,7 @@ ColumnLayout {
         font.pixelSize: Theme.fontLabel
         wrapMode: Text.Wrap
     }
-    Button {
+    TextButton {
         objectName: "showMoreButton"
         text: "显示更多"
         Accessible.name: "显示更多内容"

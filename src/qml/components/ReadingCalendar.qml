@@ -144,8 +144,16 @@ ElevatedCard {
                     height: gridArea.cell
                     radius: 3
                     color: Theme.calendarShades[modelData.level]
-                    border.width: index === card.chosen ? 2 : 0
-                    border.color: Theme.calendarSelected
+                    // Around the day, on the card's ground: it shows on the darkest shade too.
+                    Rectangle {
+                        visible: dayCell.index === card.chosen
+                        anchors.fill: parent
+                        anchors.margins: -2
+                        radius: 4
+                        color: Theme.transparent
+                        border.width: 2
+                        border.color: Theme.calendarSelected
+                    }
                     ToolTip.visible: dayPointer.containsMouse
                     ToolTip.text: modelData.count > 0 ? modelData.label + "：" + modelData.sections.join("、")
                                                       : modelData.label + "：未读"

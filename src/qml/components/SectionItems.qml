@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Solvane
+import Solvane.Ui
 
 // The text runs, tables and verse layouts of a card, each below its own gap.
 ColumnLayout {
@@ -8,7 +9,9 @@ ColumnLayout {
     property var items: [] // {type: "text" | "table" | "lamp", gapAbove, …}
     property color textColor: Theme.readingText
     property real textSize: Theme.fontBody
-    property int textWeight: Font.Bold
+    property int textWeight: ReadingStyle.bodyWeight
+    // The card's colour: the rule beside scripture set upright.
+    property color accent: Theme.primary
     property real lineHeight: 1.9
     property string highlightQuery
     // The "more" note was pressed: the next part of a long text is wanted.
@@ -57,6 +60,7 @@ ColumnLayout {
                     TextTable {
                         id: frame
                         objectName: "textTable"
+                        room: parent.width
                         width: Math.min(implicitWidth, parent.width)
                         height: implicitHeight
                         columns: slot.modelData.columns
@@ -79,6 +83,7 @@ ColumnLayout {
                     pieces: slot.modelData.pieces
                     textColor: root.textColor
                     textSize: root.textSize
+                    accent: root.accent
                     highlightQuery: root.highlightQuery
                 }
             }

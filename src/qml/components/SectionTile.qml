@@ -10,6 +10,8 @@ GradientCard {
     id: tile
     property int tint
     property string sectionId
+    // Above the title: the section's number ("3.2里") or the handbook's name for it; never an internal id.
+    property string badge
     property string title
     property string subtitle
     property string location
@@ -25,7 +27,7 @@ GradientCard {
     shadowBlur: 8
     clickable: true
     clipContent: true
-    Accessible.name: sectionId + "里 " + title + (read ? "，已读" : "")
+    Accessible.name: (badge !== "" && !title.startsWith(badge) ? badge + " " : "") + title + (read ? "，已读" : "")
     Accessible.description: subtitle
 
     ColumnLayout {
@@ -35,7 +37,8 @@ GradientCard {
 
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: tile.sectionId + "里"
+            visible: tile.badge !== ""
+            text: tile.badge
             color: tile.ink
             font.pixelSize: Theme.fontCaption
             font.bold: true

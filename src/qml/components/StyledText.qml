@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Solvane
 import Solvane.Ui
 
-// Selectable text in the page font, with Greek and Hebrew words in their own font,
-// at the reader's text size, with the words of a search marked. Select with the
+// Selectable text in the reader's chosen face and line spacing, with Greek and Hebrew
+// words in their own font, at the reader's text size, with the words of a search marked. Select with the
 // mouse; copy with the usual shortcut or the right-click menu.
 Item {
     id: root
@@ -13,6 +13,8 @@ Item {
     property real pixelSize: Theme.fontBody
     property int weight: Font.Normal
     property bool italic: false
+    property string family: ReadingStyle.family
+    // The text's own line height at the standard spacing; the reader's spacing scales it.
     property real lineHeight: 1.0
     property string highlightQuery
     readonly property bool hasHighlight: runs.firstHighlight >= 0
@@ -42,7 +44,7 @@ Item {
         color: root.color
         selectionColor: Theme.selection
         selectedTextColor: root.color
-        font.family: Theme.fontFamily
+        font.family: root.family
         font.pixelSize: root.pixelSize * TextScale.factor
         font.weight: root.weight
         font.italic: root.italic
@@ -54,7 +56,8 @@ Item {
             pixelSize: root.pixelSize * TextScale.factor
             highlightQuery: root.highlightQuery
             highlightColor: Theme.searchHighlight
-            lineHeight: root.lineHeight
+            highlightTextColor: Theme.searchHighlightText
+            lineHeight: root.lineHeight * ReadingStyle.spacingFactor
             runFamily: Theme.greekHebrewFamily
             emojiFamily: Theme.emojiFamily
         }
@@ -77,10 +80,12 @@ Item {
                 text: "复制"
                 enabled: edit.selectedText !== ""
                 onTriggered: edit.copy()
+                Accessible.onPressAction: triggered()
             }
             MenuItem {
                 text: "全选"
                 onTriggered: edit.selectAll()
+                Accessible.onPressAction: triggered()
             }
         }
     }

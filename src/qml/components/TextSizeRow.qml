@@ -39,7 +39,7 @@ Pane {
         RowLayout {
             Layout.fillWidth: true
             spacing: 4
-            ToolButton {
+            IconButton {
                 objectName: "textSizeSmaller"
                 Accessible.name: "缩小字号"
                 enabled: TextScale.canShrink
@@ -66,7 +66,7 @@ Pane {
                 Material.accent: Theme.primary
                 onMoved: TextScale.step = Math.round(value)
             }
-            ToolButton {
+            IconButton {
                 objectName: "textSizeLarger"
                 Accessible.name: "放大字号"
                 enabled: TextScale.canGrow
@@ -79,7 +79,7 @@ Pane {
                 }
                 onClicked: TextScale.grow()
             }
-            ToolButton {
+            IconButton {
                 objectName: "textSizeReset"
                 Accessible.name: "恢复标准字号"
                 enabled: TextScale.percent !== 100

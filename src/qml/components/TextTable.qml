@@ -5,7 +5,8 @@ import Solvane
 import Solvane.Ui
 
 // A table of plain cells with a tinted header row: each column as wide as its widest
-// cell, scrolling sideways when wider than the room it is given.
+// cell when the table fits; in a narrow room the cells wrap, and the table scrolls
+// sideways (with a scrollbar in the theme's colours) only when a single word cannot fit.
 Rectangle {
     id: frame
     property int columns: 1
@@ -13,7 +14,15 @@ Rectangle {
     property string highlightQuery
     readonly property bool hasHighlight: highlightQuery !== "" && cells.some(cell => SearchMarkup.matches(cell.text, highlightQuery))
     readonly property int rows: columns > 0 ? Math.ceil(cells.length / columns) : 0
-    readonly property bool scrolls: grid.implicitWidth + 2 > width
+    // The room it may take; it takes less when its cells need less.
+    property real room: 0
+    readonly property int cellPadding: 10
+    readonly property font cellFont: Qt.font({ family: Theme.fontFamily, pixelSize: Theme.fontLabel * TextScale.factor })
+    readonly property font headerFont: Qt.font({ family: Theme.fontFamily, pixelSize: Theme.fontLabel * TextScale.factor,
+                                                 bold: true })
+    readonly property var columnWidths: TableColumns.widths(cells.map(cell => cell.text), columns, cellFont, headerFont,
+                                                            cellPadding, Math.max(0, room - 2))
+    readonly property bool scrolls: grid.implicitWidth + 2 > width + 0.5
 
     implicitWidth: grid.implicitWidth + 2
     implicitHeight: grid.implicitHeight + 2 + (scrolls ? bar.height : 0)
@@ -34,7 +43,15 @@ Rectangle {
         clip: true
         ScrollBar.horizontal: ScrollBar {
             id: bar
+            objectName: "tableScrollBar"
             policy: frame.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            contentItem: Rectangle {
+                implicitHeight: 6
+                radius: 3
+                color: Theme.scrollHandle
+                opacity: bar.pressed ? 1 : 0.85
+            }
+            background: Rectangle { implicitHeight: 6; color: Theme.scrollTrack }
         }
 
         GridLayout {
@@ -51,9 +68,9 @@ Rectangle {
                     required property int index
                     readonly property int column: index % frame.columns
                     readonly property int row: Math.floor(index / frame.columns)
-                    Layout.fillWidth: true
                     Layout.fillHeight: true
-                    implicitWidth: label.implicitWidth + 20
+                    Layout.preferredWidth: frame.columnWidths[column] ?? 0
+                    implicitWidth: frame.columnWidths[column] ?? 0
                     implicitHeight: label.implicitHeight + 14
                     color: modelData.header ? Theme.tableHeader : Theme.transparent
 
@@ -61,15 +78,16 @@ Rectangle {
                         id: label
                         readonly property bool marked: frame.highlightQuery !== ""
                             && SearchMarkup.matches(cell.modelData.text, frame.highlightQuery)
-                        x: 10
+                        x: frame.cellPadding
+                        width: parent.width - 2 * frame.cellPadding
                         anchors.verticalCenter: parent.verticalCenter
-                        text: marked ? SearchMarkup.highlight(cell.modelData.text, frame.highlightQuery, Theme.searchHighlight)
+                        wrapMode: Text.Wrap
+                        text: marked ? SearchMarkup.highlight(cell.modelData.text, frame.highlightQuery,
+                                                                Theme.searchHighlight, Theme.searchHighlightText)
                                      : cell.modelData.text
                         textFormat: marked ? Text.RichText : Text.PlainText
                         color: cell.modelData.header ? Theme.tableHeaderText : Theme.bodyText
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.fontLabel * TextScale.factor
-                        font.bold: cell.modelData.header
+                        font: cell.modelData.header ? frame.headerFont : frame.cellFont
                     }
                     // Inner lines only; the frame draws the outline.
                     Rectangle {

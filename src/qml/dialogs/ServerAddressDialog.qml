@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Solvane
 
 // Edits the server address; accepted(text) only through "保存".
-Dialog {
+ThemedDialog {
     id: dialog
     objectName: "serverAddressDialog"
     property alias text: field.text
@@ -31,8 +31,8 @@ Dialog {
         }
     }
     footer: DialogButtonBox {
-        Button { objectName: "cancelButton"; text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        Button { objectName: "saveButton"; text: "保存"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        TextButton { objectName: "cancelButton"; text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        TextButton { objectName: "saveButton"; text: "保存"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
     }
     onAccepted: dialog.saved(field.text)
 }

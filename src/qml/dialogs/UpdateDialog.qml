@@ -6,7 +6,7 @@ import Solvane.Ui
 
 // The new version found by the start-up check. A forced update offers no way out
 // but "立即更新": no "以后再说", no tap outside, no back.
-Dialog {
+ThemedDialog {
     id: dialog
     objectName: "updateDialog"
     property UpdateOffer offer: null
@@ -78,7 +78,7 @@ Dialog {
     footer: RowLayout {
         spacing: 8
         Item { Layout.fillWidth: true }
-        Button {
+        TextButton {
             objectName: "laterButton"
             visible: !dialog.forced
             Layout.bottomMargin: 8
@@ -86,7 +86,7 @@ Dialog {
             flat: true
             onClicked: dialog.close()
         }
-        Button {
+        TextButton {
             objectName: "updateNowButton"
             Layout.rightMargin: 16
             Layout.bottomMargin: 8

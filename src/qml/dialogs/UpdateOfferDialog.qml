@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Solvane
 
 // The manual check's answer: a newer version, to open in the browser or leave for later.
-Dialog {
+ThemedDialog {
     id: dialog
     objectName: "updateOfferDialog"
     property string notes
@@ -22,8 +22,8 @@ Dialog {
         color: Theme.textMedium
     }
     footer: DialogButtonBox {
-        Button { objectName: "laterButton"; text: "以后再说"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        Button { objectName: "updateNowButton"; text: "立即更新"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        TextButton { objectName: "laterButton"; text: "以后再说"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        TextButton { objectName: "updateNowButton"; text: "立即更新"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
     }
     onAccepted: dialog.updateNow(dialog.downloadUrl)
 }

@@ -7,7 +7,7 @@ import Solvane.Ui
 // One install attempt: created with the offer, starts at once. While it runs,
 // Escape or "取消" cancels it and closes the dialog; afterwards back or the single
 // button closes it; neither retries.
-Dialog {
+ThemedDialog {
     id: dialog
     objectName: "updateProgressDialog"
     property UpdateOffer offer: null
@@ -70,7 +70,7 @@ Dialog {
 
     footer: RowLayout {
         Item { Layout.fillWidth: true }
-        Button {
+        TextButton {
             objectName: "progressCloseButton"
             Layout.rightMargin: 16
             Layout.bottomMargin: 8

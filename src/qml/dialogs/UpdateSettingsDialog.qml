@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Solvane
 
 // Works on copies of the three update preferences; only "保存" hands them back.
-Dialog {
+ThemedDialog {
     id: dialog
     objectName: "updateSettingsDialog"
     property var choices: []
@@ -32,16 +32,18 @@ Dialog {
                 text: dialog.choices[index]
                 checked: dialog.frequency === dialog.values[index]
                 onClicked: dialog.frequency = dialog.values[index]
+                Accessible.onPressAction: clicked()
+                Accessible.onToggleAction: clicked()
             }
         }
         MenuSeparator { Layout.fillWidth: true }
-        Switch {
+        ToggleSwitch {
             objectName: "onlyWifiSwitch"
             text: "仅在 WiFi 下自动下载"
             checked: dialog.onlyWifi
             onToggled: dialog.onlyWifi = checked
         }
-        Switch {
+        ToggleSwitch {
             objectName: "autoInstallSwitch"
             text: "自动安装更新"
             checked: dialog.autoInstall
@@ -49,8 +51,8 @@ Dialog {
         }
     }
     footer: DialogButtonBox {
-        Button { objectName: "cancelButton"; text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        Button { objectName: "saveButton"; text: "保存"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        TextButton { objectName: "cancelButton"; text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        TextButton { objectName: "saveButton"; text: "保存"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
     }
     onAccepted: dialog.saved(dialog.frequency, dialog.onlyWifi, dialog.autoInstall)
 }

@@ -102,8 +102,11 @@ Page {
                 checked: deletion.confirmed
                 enabled: !deletion.deleting
                 onToggled: deletion.confirmed = checked
+                // As a click: the box and the state change together.
+                Accessible.onToggleAction: { toggle(); toggled() }
+                Accessible.onPressAction: { toggle(); toggled() }
             }
-            Button {
+            TextButton {
                 id: deleteButton
                 objectName: "deleteButton"
                 Layout.fillWidth: true
@@ -134,7 +137,7 @@ Page {
                 }
                 onClicked: deletion.doDelete()
             }
-            Button {
+            TextButton {
                 objectName: "cancelDeleteButton"
                 Layout.alignment: Qt.AlignHCenter
                 flat: true
@@ -144,7 +147,7 @@ Page {
         }
     }
 
-    Dialog {
+    ThemedDialog {
         id: resultDialog
         objectName: "deletedDialog"
         parent: Overlay.overlay
@@ -172,7 +175,7 @@ Page {
             }
         }
         footer: DialogButtonBox {
-            Button {
+            TextButton {
                 objectName: "okButton"
                 text: "好的"
                 flat: true

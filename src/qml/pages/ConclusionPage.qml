@@ -23,6 +23,7 @@ Page {
         subtitleSize: Theme.fontCaption
         showBack: true
         onBack: Navigator.pop()
+        ReadingPanelButton {}
     }
 
     LoadPane {
@@ -30,6 +31,7 @@ Page {
         loading: conclusion.loading
         ReadingColumn {
             id: body
+            maximumWidth: ReadingStyle.columnWidth(Theme.readingWidth, Theme.fontLabel * TextScale.factor, 2 * Theme.spacingL)
             objectName: "conclusionBody"
             anchors.fill: parent
 
@@ -100,10 +102,12 @@ Page {
                     }
                     StyledText {
                         Layout.fillWidth: true
-                        text: "\"你们是世上的光……你们的光也当这样照在人前，叫他们看见你们的好行为，便将荣耀归给你们在天上的父。\""
+                        readonly property string verse: "你们是世上的光……你们的光也当这样照在人前，叫他们看见你们的好行为，便将荣耀归给你们在天上的父。"
+                        text: ReadingStyle.scriptureUpright ? "“" + verse + "”" : "\"" + verse + "\""
                         color: Theme.onColorMuted
                         pixelSize: Theme.fontBody
-                        italic: true
+                        family: ReadingStyle.scriptureUpright ? ReadingStyle.scriptureFamily : ReadingStyle.family
+                        italic: !ReadingStyle.scriptureUpright
                         lineHeight: 1.45 // the font's own line height
                         horizontalAlignment: Text.AlignHCenter
                     }

@@ -22,6 +22,7 @@ Page {
         title: "今日亮光"
         showBack: true
         onBack: Navigator.pop()
+        ReadingPanelButton {}
     }
 
     DevotionalDetailPageState {
@@ -46,7 +47,8 @@ Page {
 
         ColumnLayout {
             id: column
-            width: Math.min(scroller.width - 2 * Theme.spacingL, Theme.readingWidth)
+            width: Math.min(scroller.width - 2 * Theme.spacingL,
+                            ReadingStyle.columnWidth(Theme.readingWidth, Theme.fontReading * TextScale.factor, 0))
             x: (scroller.width - width) / 2
             y: 24
             spacing: 0
@@ -105,7 +107,8 @@ Page {
                         text: "“" + (detail.entry.verse ?? "") + "”"
                         color: Theme.textLarge
                         pixelSize: Theme.fontTitle
-                        italic: true
+                        family: ReadingStyle.scriptureUpright ? ReadingStyle.scriptureFamily : ReadingStyle.family
+                        italic: !ReadingStyle.scriptureUpright
                         lineHeight: 1.6 * page.naturalLine
                     }
                     Label {
@@ -187,7 +190,7 @@ Page {
                 }
             }
 
-            Button {
+            TextButton {
                 id: completeButton
                 objectName: "completeButton"
                 Layout.fillWidth: true

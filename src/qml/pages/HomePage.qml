@@ -24,7 +24,7 @@ Page {
         subtitle: home.subtitle
         titleSize: Theme.fontTitle
         subtitleSize: Theme.fontCaption
-        ToolButton {
+        IconButton {
             objectName: "searchButton"
             Accessible.name: "搜索手册"
             ToolTip.visible: hovered

@@ -105,12 +105,15 @@ Page {
         Material.background: Theme.primary
         contentItem: Icon { name: "plus"; color: Theme.buttonText; size: Theme.iconLarge }
         onClicked: sheet.open()
+        Accessible.onPressAction: clicked()
     }
 
     Drawer {
         id: sheet
         objectName: "addPrayerSheet"
         edge: Qt.BottomEdge
+        // The same black veil as the dialogs (the style's own lightens a dark page).
+        Overlay.modal: Rectangle { color: Theme.dialogScrim }
         width: page.width
         height: sheetColumn.implicitHeight + 40
         // The sheet's lower edge stays above an on-screen keyboard.
@@ -150,7 +153,7 @@ Page {
                 Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 wrapMode: TextEdit.Wrap
             }
-            Button {
+            TextButton {
                 objectName: "submitPrayerButton"
                 Layout.fillWidth: true
                 text: "提交祷告"

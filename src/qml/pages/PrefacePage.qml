@@ -23,6 +23,7 @@ Page {
         subtitleSize: Theme.fontCaption
         showBack: true
         onBack: Navigator.pop()
+        ReadingPanelButton {}
     }
 
     LoadPane {
@@ -31,6 +32,7 @@ Page {
         failed: preface.failed
         ReadingColumn {
             id: body
+            maximumWidth: ReadingStyle.columnWidth(Theme.readingWidth, Theme.fontLabel * TextScale.factor, 2 * Theme.spacingL)
             objectName: "prefaceBody"
             anchors.fill: parent
 

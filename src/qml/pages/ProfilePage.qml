@@ -18,7 +18,7 @@ Page {
     }
     header: AppBar {
         title: "我的"
-        ToolButton {
+        IconButton {
             objectName: "settingsButton"
             Accessible.name: "设置"
             contentItem: Icon { name: "settings"; color: Theme.appBarForeground; size: Theme.iconMedium }

@@ -23,6 +23,7 @@ Page {
     SearchPageState {
         id: search
         highlightColor: Theme.searchHighlight
+        highlightTextColor: Theme.searchHighlightText
         onOpenRequested: (url, inputs) => Navigator.push(Qt.resolvedUrl(url), inputs)
     }
 
@@ -118,7 +119,7 @@ Page {
                             font.pixelSize: Theme.fontBody
                             font.bold: true
                         }
-                        ToolButton {
+                        IconButton {
                             objectName: "clearRecentButton"
                             Accessible.name: "清除最近搜索"
                             contentItem: Icon { name: "close"; color: Theme.textSmall; size: Theme.iconSmall }
@@ -133,6 +134,7 @@ Page {
                             Layout.fillWidth: true
                             focusPolicy: Qt.StrongFocus
                             Accessible.name: "再次搜索：" + modelData
+                            Accessible.onPressAction: clicked()
                             leftPadding: 8
                             contentItem: RowLayout {
                                 spacing: 12
@@ -165,7 +167,7 @@ Page {
                                 objectName: "searchGroupTitle"
                                 Layout.fillWidth: true
                                 text: group.modelData.title
-                                color: Theme.dark ? Theme.goldLight : Theme.brownText
+                                color: Theme.dark ? Theme.goldLight : Theme.legible(Theme.brown, Theme.pageBackground)
                                 font.pixelSize: Theme.fontReading
                                 font.bold: true
                             }

@@ -27,7 +27,7 @@ Page {
         title: page.title
         sectionData: page.sectionData
         focusCard: page.focusCard
-        onMarkedRead: snackBar.show("已标记为读完")
+        onMarkedRead: confirmation => snackBar.show(confirmation)
         onMarkFailed: message => snackBar.show(message)
     }
 
@@ -148,7 +148,9 @@ Page {
                 ColumnLayout {
                     id: list
                     y: header.expandedHeight + 16
-                    width: Math.min(scroller.width - 32, Theme.readingWidth)
+                    // A card's text sits inside its border and margins (2 + 2 × 16).
+                    width: Math.min(scroller.width - 32,
+                                    ReadingStyle.columnWidth(Theme.readingWidth, Theme.fontBody * TextScale.factor, 34))
                     x: (scroller.width - width) / 2
                     spacing: 0
 
@@ -188,7 +190,7 @@ Page {
                                 text: pageState.headerText
                                 color: Theme.readingText
                                 pixelSize: Theme.fontReading
-                                weight: Font.Bold
+                                weight: ReadingStyle.bodyWeight
                                 lineHeight: 2
                             }
                         }
@@ -213,6 +215,7 @@ Page {
                             body: Component {
                                 SectionItems {
                                     items: card.model.items
+                                    accent: card.accent
                                     highlightQuery: page.highlightQuery
                                     onMoreRequested: pageState.showMore(card.index)
                                 }
@@ -242,7 +245,7 @@ Page {
                                 text: pageState.rawText
                                 color: Theme.readingText
                                 pixelSize: Theme.fontReading
-                                weight: Font.Bold
+                                weight: ReadingStyle.bodyWeight
                                 lineHeight: 1.9
                                 highlightQuery: page.highlightQuery
                             }
@@ -255,7 +258,7 @@ Page {
                         }
                     }
 
-                    Button {
+                    TextButton {
                         id: markButton
                         objectName: "markReadButton"
                         Accessible.name: "标记这程已读完"
@@ -316,9 +319,17 @@ Page {
                 subtitle: pageState.subtitle
                 showProgress: true
                 progress: pageState.progress
+                actionsWidth: header.width - sectionReading.x
                 onBack: page.close()
             }
+            ReadingPanelButton {
+                id: sectionReading
+                anchors.right: sectionBookmark.left
+                y: (header.collapsedHeight - height) / 2
+                foreground: header.foreground
+            }
             BookmarkButton {
+                id: sectionBookmark
                 objectName: "bookmarkButton"
                 anchors.right: expandAll.left
                 y: (header.collapsedHeight - height) / 2
@@ -369,7 +380,8 @@ Page {
                     id: card
                     objectName: "stopoverCard"
                     y: header.expandedHeight + 16
-                    width: Math.min(scroller.width - 32, Theme.readingWidth)
+                    width: Math.min(scroller.width - 32,
+                                    ReadingStyle.columnWidth(Theme.readingWidth, Theme.fontReading * TextScale.factor, 2 * padding))
                     x: (scroller.width - width) / 2
                     radius: 12
                     padding: 20
@@ -410,9 +422,17 @@ Page {
                 colorTop: Theme.grounded(Theme.brownFrom)
                 colorBottom: Theme.grounded(Theme.brownTo)
                 title: page.title
+                actionsWidth: header.width - stopoverReading.x
                 onBack: page.close()
             }
+            ReadingPanelButton {
+                id: stopoverReading
+                anchors.right: stopoverBookmark.left
+                y: (header.collapsedHeight - height) / 2
+                foreground: header.foreground
+            }
             BookmarkButton {
+                id: stopoverBookmark
                 objectName: "bookmarkButton"
                 anchors.right: header.right
                 anchors.rightMargin: 4

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Solvane
 import Solvane.Ui
 
-// "设置": dark mode, server address, update preferences, account actions.
+// "设置": dark mode, reading preferences, server address, update preferences, account actions.
 Page {
     id: page
     objectName: "settingsPage"
@@ -66,7 +66,7 @@ Page {
                     focusPolicy: Qt.NoFocus
                     Accessible.ignored: true
                     onClicked: darkSwitch.toggle()
-                    Switch {
+                    ToggleSwitch {
                         id: darkSwitch
                         objectName: "darkModeSwitch"
                         anchors.right: parent.right
@@ -82,11 +82,19 @@ Page {
             }
 
             ElevatedCard {
+                objectName: "readingSettings"
                 Layout.fillWidth: true
-                padding: 0
-                TextSizeRow {
-                    objectName: "textSizeRow"
+                ColumnLayout {
                     width: parent.width
+                    spacing: Theme.spacingS
+                    IconHeading {
+                        icon: "book-open-variant"
+                        text: "阅读"
+                        color: Theme.primaryText
+                        textSize: Theme.fontSubtitle
+                        iconSize: Theme.iconMedium
+                    }
+                    ReadingChoices { Layout.fillWidth: true }
                 }
             }
 
@@ -183,7 +191,7 @@ Page {
                 }
             }
 
-            Button {
+            TextButton {
                 objectName: "logOutButton"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 48

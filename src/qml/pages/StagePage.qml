@@ -206,6 +206,7 @@ Page {
                             sourceComponent: SectionTile {
                                 objectName: "sectionCard"
                                 sectionId: slot.model.sectionId
+                                badge: slot.model.badge
                                 title: slot.model.title
                                 subtitle: slot.model.subtitle
                                 location: slot.model.location

@@ -2,6 +2,7 @@
 
 #include "services/access_service.h"
 #include "services/sync_service.h"
+#include "ui/synced_settings.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -53,6 +54,7 @@ QCoro::Task<> SyncStatusState::runSync()
         error = QStringLiteral("未设置服务器地址或尚未登录，无法同步");
     } else {
         const SyncOutcome outcome = co_await service.sync();
+        SyncedSettings::instance().announceApplied();
         if (outcome.failed()) {
             qCWarning(lcSyncStatus).noquote() << "Sync by hand did not complete:" << outcome.error;
             error = QStringLiteral("同步失败，请检查网络后重试");

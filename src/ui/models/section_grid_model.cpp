@@ -22,6 +22,7 @@ QVariant SectionGridModel::cardData(const SectionGridCard &card, int role) const
 {
     switch (role) {
     case SectionIdRole: return card.sectionId;
+    case BadgeRole: return card.badge;
     case TitleRole: return card.title;
     case SubtitleRole: return card.subtitle;
     case LocationRole: return card.location;
@@ -36,6 +37,7 @@ QHash<int, QByteArray> SectionGridModel::roleNames() const
 {
     return {
         {SectionIdRole, "sectionId"},
+        {BadgeRole, "badge"},
         {TitleRole, "title"},
         {SubtitleRole, "subtitle"},
         {LocationRole, "location"},

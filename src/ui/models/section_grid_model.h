@@ -10,6 +10,7 @@
 struct SectionGridCard
 {
     QString sectionId; // the section's id, or its 1-based grid position
+    QString badge;     // above the title: "3.2里", "行者须知", or nothing
     QString title;
     QString subtitle;
     QString location;
@@ -28,6 +29,7 @@ class SectionGridModel : public CardListModel<SectionGridCard>
 public:
     enum Role {
         SectionIdRole = Qt::UserRole + 1,
+        BadgeRole,
         TitleRole,
         SubtitleRole,
         LocationRole,

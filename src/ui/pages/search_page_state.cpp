@@ -81,6 +81,14 @@ void SearchPageState::setHighlightColor(const QColor &color)
     emit resultsChanged();
 }
 
+void SearchPageState::setHighlightTextColor(const QColor &color)
+{
+    if (m_highlightTextColor == color)
+        return;
+    m_highlightTextColor = color;
+    emit resultsChanged();
+}
+
 void SearchPageState::setDelayMs(int ms)
 {
     if (m_delay.interval() == ms)
@@ -134,7 +142,7 @@ void SearchPageState::showHits(const QList<reader::SearchHit> &hits)
         }
         QStringList snippets;
         for (const reader::SearchSnippet &snippet : hit.snippets)
-            snippets.append(SearchMarkup::html(snippet.text, snippet.highlights, m_highlightColor));
+            snippets.append(SearchMarkup::html(snippet.text, snippet.highlights, m_highlightColor, m_highlightTextColor));
         groupHits.append(QVariantMap{{u"document"_s, hit.document},
                                      {u"title"_s, hitTitle(document)},
                                      {u"count"_s, hit.count},

@@ -28,7 +28,9 @@ class SearchPageState : public QObject
     // A finished search for words that occur nowhere (all of them in one section).
     Q_PROPERTY(bool noMatch READ noMatch NOTIFY resultsChanged)
     Q_PROPERTY(QStringList recentSearches READ recentSearches NOTIFY recentSearchesChanged)
+    // Behind the found words of a snippet, and their text.
     Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor NOTIFY resultsChanged)
+    Q_PROPERTY(QColor highlightTextColor READ highlightTextColor WRITE setHighlightTextColor NOTIFY resultsChanged)
     Q_PROPERTY(int delayMs READ delayMs WRITE setDelayMs NOTIFY queryChanged)
 
 public:
@@ -44,6 +46,8 @@ public:
     bool noMatch() const { return m_noMatch; }
     QStringList recentSearches() const { return m_recent; }
     QColor highlightColor() const { return m_highlightColor; }
+    QColor highlightTextColor() const { return m_highlightTextColor; }
+    void setHighlightTextColor(const QColor &color);
     void setHighlightColor(const QColor &color);
     int delayMs() const { return m_delay.interval(); }
     void setDelayMs(int ms);
@@ -78,4 +82,5 @@ private:
     bool m_noMatch = false;
     QStringList m_recent;
     QColor m_highlightColor = QColor(0xF3, 0xD9, 0xA8);
+    QColor m_highlightTextColor = QColor(0x1F, 0x1B, 0x16);
 };

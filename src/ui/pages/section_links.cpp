@@ -24,7 +24,7 @@ QVariantMap sectionObject(const QJsonArray &fileSections, const reader::StageSec
 
 QString pageTitle(const reader::StageSection &section, bool stopover)
 {
-    return stopover ? QStringLiteral("驻足 ") + section.title : section.id + QStringLiteral("里 ") + section.title;
+    return stopover ? QStringLiteral("驻足 ") + section.title : reader::sectionHeading(section);
 }
 
 QVariantMap pageInputs(const QString &stageId, const reader::StageSection &section, bool stopover,

@@ -8,6 +8,7 @@
 #include "services/asset_paths.h"
 #include "services/content_service.h"
 #include "services/reading_places.h"
+#include "services/reading_preferences.h"
 #include "ui/pages/reading_progress.h"
 #include "ui/pages/section_links.h"
 #include "ui/pages/section_view_items.h"
@@ -63,6 +64,7 @@ SectionPageState::SectionPageState(QObject *parent)
     , m_cards(new SectionCardModel(this))
 {
     connect(m_cards, &SectionCardModel::expansionChanged, this, &SectionPageState::rememberPlace);
+    connect(m_cards, &SectionCardModel::expansionChanged, this, &SectionPageState::rememberOpenCards);
 }
 
 SectionPageState::~SectionPageState()
@@ -188,15 +190,54 @@ void SectionPageState::restorePlace()
     const std::optional<ReadingPlaces::Place> place = ReadingPlaces::placeOf(m_stageId, m_sectionId);
     if (m_focusCard >= 0) {
         m_cards->setExpanded(m_focusCard, true);
-    } else if (place) {
+    } else {
         // The offset first: opening the cards remembers the place at once.
-        m_restoreOffset = place->offset;
-        m_offset = place->offset;
-        m_cards->setExpandedStates(place->expanded);
+        if (place) {
+            m_restoreOffset = place->offset;
+            m_offset = place->offset;
+        }
+        openCards(place ? place->expanded : QList<bool>());
     }
     const QString title = field(QLatin1String("title"), m_title);
     const QString label = m_body == Body::Stopover ? title : m_sectionId + u' ' + title;
     ReadingPlaces::setLastSection({m_stageId, m_sectionId, label, m_offset});
+}
+
+// The cards open as the reader chose: all, those left open in any run, or those left
+// open in this run (none on the first visit).
+void SectionPageState::openCards(const QList<bool> &openThisRun)
+{
+    switch (ReadingPreferences::cards()) {
+    case ReadingPreferences::Cards::Expanded:
+        m_cards->setAllExpanded(true);
+        return;
+    case ReadingPreferences::Cards::Remembered: {
+        QList<bool> open(m_cards->rowCount(), false);
+        for (int index : ReadingPlaces::storedOpenCards(m_stageId, m_sectionId)) {
+            if (index < open.size())
+                open[index] = true;
+        }
+        m_cards->setExpandedStates(open);
+        return;
+    }
+    case ReadingPreferences::Cards::Collapsed:
+        m_cards->setExpandedStates(openThisRun);
+        return;
+    }
+}
+
+void SectionPageState::rememberOpenCards()
+{
+    if (m_body != Body::Cards || ReadingPreferences::cards() != ReadingPreferences::Cards::Remembered)
+        return;
+    QList<int> open;
+    const QList<bool> states = m_cards->expandedStates();
+    for (int index = 0; index < states.size(); ++index) {
+        if (states[index])
+            open.append(index);
+    }
+    if (open != ReadingPlaces::storedOpenCards(m_stageId, m_sectionId))
+        ReadingPlaces::storeOpenCards(m_stageId, m_sectionId, open);
 }
 
 void SectionPageState::rememberPlace()
@@ -232,7 +273,7 @@ QCoro::Task<> SectionPageState::findReadOn()
     case reader::ReadOn::Kind::Section: {
         const reader::StageSection &section = layout.sections.at(next.position);
         m_readOn = {{u"label"_s, QStringLiteral("下一里")},
-                    {u"title"_s, section.id + u' ' + section.title},
+                    {u"title"_s, reader::isSectionNumber(section.id) ? section.id + u' ' + section.title : section.title},
                     {u"url"_s, QStringLiteral("SectionPage.qml")},
                     {u"inputs"_s, SectionLinks::pageInputs(m_stageId, section, false, fileSections)}};
         break;
@@ -312,6 +353,12 @@ void SectionPageState::showMore(int card)
     }
 }
 
+QString SectionPageState::markedText() const
+{
+    const QString what = reader::isSectionNumber(m_sectionId) ? m_sectionId + u"里"_s : field("title"_L1, m_title);
+    return what + u" 已标记为读完"_s;
+}
+
 void SectionPageState::markRead()
 {
     markCurrentRead();
@@ -323,8 +370,9 @@ QCoro::Task<> SectionPageState::markCurrentRead()
     const bool stored = co_await AccessService::markRead(m_stageId, m_sectionId);
     if (!self)
         co_return;
+    // The confirmation names the section: the button's words speak of the stage's way.
     if (stored)
-        emit self->markedRead();
+        emit self->markedRead(self->markedText());
     else
         emit self->markFailed(kMarkNotSaved);
 }

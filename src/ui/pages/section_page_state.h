@@ -104,7 +104,7 @@ signals:
     void contentChanged();
     void shownTextChanged();
     void progressChanged();
-    void markedRead();
+    void markedRead(const QString &confirmation);
     void markFailed(const QString &message);
     void readOnChanged();
 
@@ -116,6 +116,10 @@ private:
     QString field(QLatin1String key, const QString &fallback = {}) const;
     void restorePlace();
     void rememberPlace();
+    void openCards(const QList<bool> &openThisRun);
+    void rememberOpenCards();
+    // The confirmation of a mark: names the section ("8.2里"), not the stage the button's words speak of.
+    QString markedText() const;
     QCoro::Task<> findReadOn();
 
     QString m_stageId;

@@ -27,6 +27,7 @@ QVariantMap lampPiece(const reader::LampPiece &piece)
     return {{u"kind"_s, u"verse"_s},
             {u"reference"_s, piece.referenceLine()},
             {u"verse"_s, piece.quotedVerse()},
+            {u"uprightVerse"_s, piece.curlyQuotedVerse()},
             {u"interpretation"_s, piece.interpretation}};
 }
 

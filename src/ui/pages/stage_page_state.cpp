@@ -127,7 +127,8 @@ void StagePageState::show(const QJsonObject &stageFile)
     QList<SectionGridCard> cards;
     for (qsizetype i = 0; i < layout.sections.size(); ++i) {
         const reader::StageSection &section = layout.sections.at(i);
-        cards.append({section.id, section.title, section.subtitle, section.location, reader::sectionCardTint(i),
+        cards.append({section.id, reader::sectionBadge(section), section.title, section.subtitle, section.location,
+                      reader::sectionCardTint(i),
                       SectionLinks::pageInputs(m_stageId, section, false, fileSections)});
     }
     m_sections->setCards(std::move(cards));

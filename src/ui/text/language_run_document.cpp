@@ -95,6 +95,15 @@ void LanguageRunDocument::setHighlightColor(const QColor &color)
     rebuild();
 }
 
+void LanguageRunDocument::setHighlightTextColor(const QColor &color)
+{
+    if (m_highlightTextColor == color)
+        return;
+    m_highlightTextColor = color;
+    emit highlightChanged();
+    rebuild();
+}
+
 void LanguageRunDocument::rebuild()
 {
     if (!m_document)
@@ -167,6 +176,7 @@ void LanguageRunDocument::markHighlights(QTextCursor &cursor)
     const QString shown = QString(m_text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QTextCharFormat marked;
     marked.setBackground(m_highlightColor);
+    marked.setForeground(m_highlightTextColor);
     for (const reader::TextRange &range : reader::findTerms(shown, terms)) {
         if (m_firstHighlight < 0)
             m_firstHighlight = int(range.start);

@@ -26,9 +26,11 @@ class LanguageRunDocument : public QObject
     Q_PROPERTY(double lineHeight READ lineHeight WRITE setLineHeight NOTIFY lineHeightChanged)
     Q_PROPERTY(QString runFamily READ runFamily WRITE setRunFamily NOTIFY runFamilyChanged)
     Q_PROPERTY(QString emojiFamily READ emojiFamily WRITE setEmojiFamily NOTIFY runFamilyChanged)
-    // The words of a search, each occurrence marked with highlightColor behind it.
+    // The words of a search, each occurrence marked with highlightColor behind it and
+    // set in highlightTextColor.
     Q_PROPERTY(QString highlightQuery READ highlightQuery WRITE setHighlightQuery NOTIFY highlightChanged)
     Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor NOTIFY highlightChanged)
+    Q_PROPERTY(QColor highlightTextColor READ highlightTextColor WRITE setHighlightTextColor NOTIFY highlightChanged)
     // The document position of the first marked occurrence, or -1.
     Q_PROPERTY(int firstHighlight READ firstHighlight NOTIFY highlightChanged)
 
@@ -50,6 +52,8 @@ public:
     QString highlightQuery() const { return m_highlightQuery; }
     void setHighlightQuery(const QString &query);
     QColor highlightColor() const { return m_highlightColor; }
+    QColor highlightTextColor() const { return m_highlightTextColor; }
+    void setHighlightTextColor(const QColor &color);
     void setHighlightColor(const QColor &color);
     int firstHighlight() const { return m_firstHighlight; }
 
@@ -74,5 +78,6 @@ private:
     QString m_emojiFamily = QStringLiteral("Noto Color Emoji");
     QString m_highlightQuery;
     QColor m_highlightColor = QColor(0xF3, 0xD9, 0xA8);
+    QColor m_highlightTextColor = QColor(0x1F, 0x1B, 0x16);
     int m_firstHighlight = -1;
 };

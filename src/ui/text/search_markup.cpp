@@ -1,8 +1,10 @@
 #include "ui/text/search_markup.h"
 
-QString SearchMarkup::html(const QString &text, const QList<reader::TextRange> &marked, const QColor &color)
+QString SearchMarkup::html(const QString &text, const QList<reader::TextRange> &marked, const QColor &background,
+                          const QColor &foreground)
 {
-    const QString open = QStringLiteral("<span style=\"background-color:%1;color:#1F1B16\">").arg(color.name());
+    const QString open =
+        QStringLiteral("<span style=\"background-color:%1;color:%2\">").arg(background.name(), foreground.name());
     QString result;
     qsizetype at = 0;
     for (const reader::TextRange &range : marked) {
@@ -16,9 +18,10 @@ QString SearchMarkup::html(const QString &text, const QList<reader::TextRange> &
     return result;
 }
 
-QString SearchMarkup::highlight(const QString &text, const QString &query, const QColor &color)
+QString SearchMarkup::highlight(const QString &text, const QString &query, const QColor &background,
+                               const QColor &foreground)
 {
-    return html(text, reader::findTerms(text, reader::searchTerms(query)), color);
+    return html(text, reader::findTerms(text, reader::searchTerms(query)), background, foreground);
 }
 
 bool SearchMarkup::matches(const QString &text, const QString &query)

@@ -2,6 +2,8 @@
 
 #include "services/settings_service.h"
 
+#include "ui/synced_settings.h"
+
 #include <QLoggingCategory>
 
 #include <cmath>
@@ -14,6 +16,7 @@ TextScale::TextScale(QObject *parent)
     : QObject(parent)
 {
     reload();
+    connect(&SyncedSettings::instance(), &SyncedSettings::applied, this, &TextScale::reload);
 }
 
 int TextScale::stepFor(double factor)
