@@ -295,7 +295,8 @@ void TestSettingsPages::logOutSyncsFirstAndAsksBeforeLosingChanges()
     settings.logOut();
     QTRY_VERIFY(messages.size() + asks.size() == 1);
     QVERIFY(!settings.loggingOut());
-    QCOMPARE(http.requestsTo("/api/v1/sync/push").size(), server == "none" || !bookmarked ? 0 : 1);
+    // Tried first (Qt sends a request again once when the connection drops unanswered).
+    QCOMPARE(!http.requestsTo("/api/v1/sync/push").isEmpty(), server != "none" && bookmarked);
     if (asked) {
         QCOMPARE(asks.first().value(0).toInt(), asked);
         // Nothing is cleared until the reader chooses.
