@@ -74,6 +74,18 @@ Options parse(const QGuiApplication &app)
     return options;
 }
 
+// Through the visual tree: items made by QML need not be QObject children of their parents.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -118,7 +130,7 @@ int main(int argc, char *argv[])
     };
     if (!options.press.isEmpty()) {
         QTimer::singleShot(options.waitMs / 2, &app, [&] {
-            QObject *button = window->contentItem()->findChild<QObject *>(options.press);
+            QObject *button = findItem(window->contentItem(), options.press);
             if (!button || !QMetaObject::invokeMethod(button, "clicked"))
                 qWarning("Nothing named %s to press", qPrintable(options.press));
         });
