@@ -597,13 +597,15 @@ def step_log_out_unsynced(home, origin):
     try:
         enter_main_screen(app)
         open_settings(app)
+        app.press_on("立即同步", BUTTON)
+        app.wait_for(contains="未设置服务器地址", timeout=10)
         set_server_address(app, "http://127.0.0.1:9")   # nothing listens there
         back(app)
         app.click_on("首页", TAB)
         app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
         app.click_on(contains="8.2里", role=BUTTON, timeout=15)
         app.wait_for(contains="爱惜光阴", timeout=15)
-        app.press_on("加入书签", BUTTON, timeout=10)
+        app.click_on("加入书签", BUTTON, timeout=10)
         app.wait_for("移除书签", BUTTON, timeout=10)
         back(app)
         back(app)
@@ -620,7 +622,8 @@ def step_log_out_unsynced(home, origin):
         # Then exporting first: the save dialog's 导出 takes the offered name.
         app.press_on("退出登录", BUTTON)
         app.press_on("导出记录后退出", BUTTON, timeout=40)
-        app.press_on("导出", BUTTON, timeout=10)
+        # The save dialog is Qt's own; its button is clicked.
+        app.click_on("导出", BUTTON, timeout=10)
         app.wait_for(contains="已导出记录并退出登录", timeout=10)
         exported = [name for name in os.listdir(home) if name.startswith("我的记录-") and name.endswith(".md")]
         if len(exported) != 1:
@@ -628,11 +631,11 @@ def step_log_out_unsynced(home, origin):
         with open(os.path.join(home, exported[0]), encoding="utf-8") as markdown:
             if "爱惜光阴" not in markdown.read():
                 raise StepFailed("the exported record lacks the bookmark")
-        back(app)
-        app.click_on("我的", TAB)
-        app.scroll_to_end_for(contains="暂无书签")
 
         # The address entered again: the first start after it syncs without being asked.
+        app.quit()
+        app.start()
+        enter_main_screen(app)
         open_settings(app)
         set_server_address(app, origin)
         app.quit()

@@ -19,6 +19,8 @@ AbstractButton {
     property bool busy: false         // a spinner instead of the trailing icon while work runs
 
     Accessible.name: title
+    // With Accessible set on it, a control's press action reaches only this handler.
+    Accessible.onPressAction: row.clicked()
     Accessible.description: subtitle !== "" ? subtitle : trailingText
     implicitHeight: subtitle === "" ? 56 : 68
     leftPadding: 16

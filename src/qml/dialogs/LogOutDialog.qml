@@ -25,8 +25,17 @@ Dialog {
         color: Theme.textMedium
     }
     footer: DialogButtonBox {
-        Button { objectName: "cancelLogOutButton"; text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        Button { objectName: "exportFirstButton"; text: "导出记录后退出"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        // A screen reader's press reaches a button only through its handler.
+        Button {
+            objectName: "cancelLogOutButton"; text: "取消"; flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            Accessible.onPressAction: clicked()
+        }
+        Button {
+            objectName: "exportFirstButton"; text: "导出记录后退出"; flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            Accessible.onPressAction: clicked()
+        }
     }
     onAccepted: dialog.exportFirst()
 }

@@ -193,6 +193,7 @@ Page {
                 Accessible.name: "退出登录"
                 Accessible.description: settings.loggingOut ? "正在同步，之后退出登录" : ""
                 enabled: !settings.loggingOut
+                Accessible.onPressAction: settings.logOut()
                 font.pixelSize: Theme.fontSubtitle
                 Material.foreground: Theme.onColor
                 background: Rectangle { radius: Theme.buttonRadius; color: parent.down ? Theme.redDeep : Theme.dangerButton }
