@@ -6,7 +6,8 @@ first frame swapped). Peak memory (VmHWM) and CPU time (user + system, all threa
 read SAMPLE_AT seconds after the process started: the program's main screen has then
 been shown for at least 2 s (its welcome scene enters by itself after 4.2 s).
 One warm-up run of each comes first and is left out; the table shows medians.
-Usage: measure.py FLOOR PROGRAM RUNS (inside an X display; see run.sh)
+Further programs (an older build, say) run in the same rounds, each with a column.
+Usage: measure.py FLOOR RUNS PROGRAM [PROGRAM...] (inside an X display; see run.sh)
 """
 import json
 import os
@@ -18,7 +19,8 @@ import sys
 import tempfile
 import time
 
-SAMPLE_AT = 7.0
+# SOLVANE_BENCH_SAMPLE_AT moves the moment, to see whether a loaded machine held the main screen back.
+SAMPLE_AT = float(os.environ.get("SOLVANE_BENCH_SAMPLE_AT", "7"))
 TICKS = os.sysconf("SC_CLK_TCK")
 
 # Runs inside the fresh session bus: unlocks a keyring, then starts the measured program
@@ -82,14 +84,16 @@ def measure(binary):
 
 
 def main():
-    floor, program, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    samples = {floor: [], program: []}
+    floor, runs, programs = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+    binaries = [floor] + programs
+    names = ["Floor"] + [program_name(p, programs) for p in programs]
+    samples = {binary: [] for binary in binaries}
     for run in range(runs + 1):
-        for binary in (floor, program):
+        for binary, name in zip(binaries, names):
             result = measure(binary)
             if run > 0:
                 samples[binary].append(result)
-            print(f"{'warm-up' if run == 0 else f'run {run}'} {os.path.basename(binary)}: "
+            print(f"{'warm-up' if run == 0 else f'run {run}'} {name}: "
                   f"{result['frame']:.0f} ms, {result['rss']:.1f} MiB, {result['cpu']:.2f} s",
                   file=sys.stderr, flush=True)
 
@@ -99,14 +103,24 @@ def main():
     with open("/proc/loadavg") as f:
         load = " ".join(f.read().split()[:3])
     print(f"\n{runs} warm runs each, medians; load average at the end {load}\n")
-    print("| Measure | Floor | Solvane | Solvane ÷ floor |")
-    print("|---|---:|---:|---:|")
+    print("| Measure | " + " | ".join(names) + " | " + " | ".join(f"{n} ÷ floor" for n in names[1:]) + " |")
+    print("|---|" + "---:|" * (2 * len(binaries) - 1))
     for key, label, unit, digits in (
             ("frame", "Process start → first frame", "ms", 0),
             ("rss", f"Peak memory at {SAMPLE_AT:.0f} s (main screen shown ≥ 2 s)", "MiB", 1),
             ("cpu", f"CPU time in the first {SAMPLE_AT:.0f} s", "s", 2)):
-        f, p = median(floor, key), median(program, key)
-        print(f"| {label} | {f:.{digits}f} {unit} | {p:.{digits}f} {unit} | {p / f:.2f} × |")
+        f = median(floor, key)
+        values = [median(b, key) for b in binaries]
+        print(f"| {label} | " + " | ".join(f"{v:.{digits}f} {unit}" for v in values) + " | "
+              + " | ".join(f"{v / f:.2f} ×" for v in values[1:]) + " |")
+
+
+def program_name(path, programs):
+    """The program's name, or its folder's where two share a name (two builds)."""
+    name = os.path.basename(path)
+    if sum(os.path.basename(p) == name for p in programs) > 1:
+        name = os.path.basename(os.path.dirname(os.path.abspath(path))) + "/" + name
+    return name
 
 
 if __name__ == "__main__":

@@ -68,8 +68,6 @@ Database::Database(DatabaseConfig config)
 
 Database::~Database()
 {
-    m_groupCommit.reset(); // its thread's connection closes as the thread ends
-
     // Other threads' connections close when those threads end; this one's closes now.
     const QString name = connectionName();
     if (threadConnections.names.contains(name))

@@ -53,7 +53,7 @@ public:
     QSqlQuery exec(const QString &sql, const QVariantList &args = {});
 
     // Runs work inside a write transaction, again when concurrent writers collided. On
-    // SQLite, work runs on the one writer thread, committed together with other waiting writes.
+    // SQLite, writes that arrive while another commits are committed together (GroupCommit).
     template <typename Work>
     auto write(Work &&work) -> decltype(work());
 

@@ -11,53 +11,44 @@ constexpr int attempts = 4;
 
 } // namespace
 
-GroupCommit::GroupCommit(Database &db) : m_db(db), m_writer([this] { serve(); }) {}
-
-GroupCommit::~GroupCommit()
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_arrived.notify_all();
-    m_writer.join();
-}
+GroupCommit::GroupCommit(Database &db) : m_db(db) {}
 
 void GroupCommit::run(const std::function<void()> &work)
 {
-    Job job{&work, nullptr};
+    Job job{&work, nullptr, false, {}};
     {
         std::unique_lock lock(m_mutex);
         m_waiting.push_back(&job);
-        m_arrived.notify_one();
-        m_finished.wait(lock, [&] { return job.done; });
+        // A full queue can take more than one batch, so a leader may commit others' writes
+        // first and then lead again for its own.
+        while (!job.done) {
+            job.wake.wait(lock, [&] { return job.done || !m_leading; });
+            if (!job.done)
+                lead(lock);
+        }
     }
     if (job.failure)
         std::rethrow_exception(job.failure);
 }
 
-void GroupCommit::serve()
+void GroupCommit::lead(std::unique_lock<std::mutex> &lock)
 {
-    for (;;) {
-        std::deque<Job *> batch;
-        {
-            std::unique_lock lock(m_mutex);
-            m_arrived.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
-            if (m_waiting.empty())
-                return;
-            while (!m_waiting.empty() && batch.size() < maxBatch) {
-                batch.push_back(m_waiting.front());
-                m_waiting.pop_front();
-            }
-        }
-        commitTogether(batch);
-        {
-            const std::lock_guard lock(m_mutex);
-            for (Job *job : batch)
-                job->done = true;
-        }
-        m_finished.notify_all();
+    m_leading = true;
+    std::deque<Job *> batch;
+    while (!m_waiting.empty() && batch.size() < maxBatch) {
+        batch.push_back(m_waiting.front());
+        m_waiting.pop_front();
     }
+    lock.unlock();
+    commitTogether(batch);
+    lock.lock();
+    for (Job *job : batch) {
+        job->done = true;
+        job->wake.notify_one();
+    }
+    m_leading = false;
+    if (!m_waiting.empty())
+        m_waiting.front()->wake.notify_one();
 }
 
 void GroupCommit::commitTogether(const std::deque<Job *> &batch)

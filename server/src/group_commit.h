@@ -5,24 +5,24 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 class Database;
 
-// SQLite's write transactions, run one after another on a thread of their own. Writers
-// that arrive while a transaction commits wait in a queue, and the next transaction takes
-// all of them at once, each inside a savepoint of its own: one commit for many writes,
+// SQLite's write transactions, one at a time. A writer that finds no transaction running
+// commits at once on its own thread; writers that arrive meanwhile wait in a queue, and the
+// first of them to wake commits the whole queue for the others, each write inside a
+// savepoint of its own: one commit for many writes, no thread hand-off for a lone writer,
 // and no writer ever sleeps on SQLite's lock waiting for another.
 class GroupCommit
 {
 public:
     explicit GroupCommit(Database &db);
-    ~GroupCommit();
     GroupCommit(const GroupCommit &) = delete;
     GroupCommit &operator=(const GroupCommit &) = delete;
 
-    // Runs work inside a write transaction on the writer thread and returns once it is
-    // committed; rethrows what work threw (its writes then undone, the others' kept).
+    // Runs work inside a write transaction (on this thread or on another waiting writer's)
+    // and returns once it is committed; rethrows what work threw (its writes then undone,
+    // the others' kept).
     void run(const std::function<void()> &work);
 
 private:
@@ -31,17 +31,17 @@ private:
         const std::function<void()> *work;
         std::exception_ptr failure;
         bool done = false;
+        // Woken alone: when its write is committed, or when it is first in the queue and
+        // may lead. Waking every waiter for every batch would cost dozens of futile wake-ups.
+        std::condition_variable wake;
     };
 
-    void serve();
+    void lead(std::unique_lock<std::mutex> &lock);
     void commitTogether(const std::deque<Job *> &batch);
     void runInSavepoint(Job &job);
 
     Database &m_db;
     std::mutex m_mutex;
-    std::condition_variable m_arrived;
-    std::condition_variable m_finished;
     std::deque<Job *> m_waiting;
-    bool m_stopping = false;
-    std::thread m_writer; // last: starts once the rest is ready
+    bool m_leading = false;
 };

@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <httplib.h>
 #include <sodium.h>
 
@@ -102,6 +106,65 @@ private slots:
             const QJsonObject reply = merge(client, token, {});
             QCOMPARE(*ReadMaps::parse(reply["entries"][0]["value"].toString()), both);
         }
+    }
+
+    // Writes answered as stored are stored: a server killed outright (no chance to finish
+    // or flush anything) in the middle of many clients' merges loses none of them.
+    void answeredMergesSurviveAKill()
+    {
+        QTemporaryDir dir;
+        const auto start = [&](QProcess &server) {
+            server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+            server.start(SOLVANE_SERVER_BINARY, {"--port", "0", "--data-dir", dir.path(),
+                                                 "--max-connections-per-address", "0"});
+            if (!server.waitForReadyRead(30000))
+                return 0;
+            return QString::fromUtf8(server.readLine()).trimmed().section(':', -1).toInt();
+        };
+        QProcess server;
+        int port = start(server);
+        QVERIFY(port > 0);
+
+        constexpr int devices = 16;
+        std::vector<QString> tokens(devices);
+        std::vector<ReadMap> answered(devices);
+        std::atomic<bool> killed = false;
+        std::vector<std::thread> clients;
+        for (int d = 0; d < devices; ++d) {
+            clients.emplace_back([&, d] {
+                httplib::Client client("127.0.0.1", port);
+                tokens[d] = login(client, QStringLiteral("killed-%1").arg(d));
+                for (qint64 n = 1; !killed; ++n) {
+                    const ReadMap mark{{QStringLiteral("stage_01.%1.1").arg(n), n}};
+                    if (merge(client, tokens[d], mark).contains("entries"))
+                        answered[d].insert(mark.firstKey(), n);
+                }
+            });
+        }
+        QTest::qWait(1500);
+        ::kill(pid_t(server.processId()), SIGKILL);
+        killed = true;
+        for (std::thread &client : clients)
+            client.join();
+        QVERIFY(server.waitForFinished(15000));
+        QCOMPARE(server.exitStatus(), QProcess::CrashExit);
+
+        QProcess restarted;
+        port = start(restarted);
+        QVERIFY(port > 0);
+        httplib::Client client("127.0.0.1", port);
+        qsizetype total = 0;
+        for (int d = 0; d < devices; ++d) {
+            QVERIFY(!tokens[d].isEmpty());
+            const ReadMap stored = ReadMaps::parse(merge(client, tokens[d], {})["entries"][0]["value"].toString())
+                                       .value_or(ReadMap());
+            for (auto it = answered[d].cbegin(); it != answered[d].cend(); ++it)
+                QVERIFY2(stored.value(it.key()) == it.value(), qPrintable(it.key()));
+            total += answered[d].size();
+        }
+        QVERIFY2(total > devices, "the load did not get going before the kill");
+        restarted.terminate();
+        QVERIFY(restarted.waitForFinished(15000));
     }
 
     void publishedReleaseIsOffered()

@@ -272,10 +272,11 @@ void TestKeyboard::welcomeSceneKeys()
 
     QTest::keyClick(window, Qt::Key(key), key == Qt::Key_Left ? Qt::AltModifier : Qt::NoModifier);
     if (enters) {
-        QTRY_VERIFY(find(window, "mainPage"));
+        QTRY_VERIFY(find(window, "mainPage") && find(window, "mainPage")->isVisible());
     } else {
         QTest::qWait(200);
         QVERIFY(find(window, "welcomePage"));
+        QVERIFY(!find(window, "mainPage") || !find(window, "mainPage")->isVisible());
         QCOMPARE(topPage(window)->objectName(), QString("splashGate"));
     }
     QCOMPARE(depth(window), 1);

@@ -14,6 +14,16 @@ using namespace std::chrono_literals;
 using PageFixture::findItem;
 using PageFixture::load;
 
+namespace {
+
+bool mainScreenShown(QQuickWindow *window)
+{
+    const auto *main = window->findChild<QQuickItem *>("mainPage");
+    return main && main->isVisible();
+}
+
+} // namespace
+
 class TestShell : public QObject
 {
     Q_OBJECT
@@ -126,7 +136,7 @@ void TestShell::gateEntersOnceAndForGood()
     auto *welcome = window->findChild<QQuickItem *>("welcomePage");
     QVERIFY(welcome);
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
-    QTRY_VERIFY(window->findChild<QQuickItem *>("mainPage"));
+    QTRY_VERIFY(mainScreenShown(window));
     QObject *mainPage = window->findChild<QQuickItem *>("mainPage");
     // Later taps and the auto-advance time change nothing; there is one page in the stack.
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
@@ -142,8 +152,10 @@ void TestShell::gateAdvancesByItself()
     QQuickWindow *window = load(engine, QString());
     QVERIFY(window);
     QTest::qWait(3000);
-    QVERIFY(!window->findChild<QQuickItem *>("mainPage"));
-    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QQuickItem *>("mainPage"), 5000);
+    // The main screen may already be made behind the scene, but it shows only on entering.
+    QVERIFY(!mainScreenShown(window));
+    QTRY_VERIFY_WITH_TIMEOUT(mainScreenShown(window), 5000);
+    QTRY_VERIFY(!window->findChild<QQuickItem *>("welcomePage"));
 }
 
 void TestShell::reChosenTabIsANewPage()
