@@ -238,6 +238,18 @@ bool PreferencesStore::setValues(const QHash<QString, QVariant> &values, qint64 
     return change(std::move(changes));
 }
 
+bool PreferencesStore::setEntries(const PreferenceValues &entries)
+{
+    PreferenceChanges changes;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        const QVariant value = normalised(it->value);
+        if (!isStorable(value))
+            return false;
+        changes.entries.insert(it.key(), PreferenceEntry{value, it->changedAt});
+    }
+    return change(std::move(changes));
+}
+
 bool PreferencesStore::remove(const QString &key)
 {
     if (!m_values.contains(key))

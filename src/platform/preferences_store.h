@@ -57,6 +57,8 @@ public:
     // Stores all of `values` in one write, each stamped `changedAt` (0: taken from
     // elsewhere, not changed here). Refuses the whole batch when one value is not storable.
     bool setValues(const QHash<QString, QVariant> &values, qint64 changedAt);
+    // The same with a change time per value.
+    bool setEntries(const PreferenceValues &entries);
 
     bool remove(const QString &key);
     bool clear();

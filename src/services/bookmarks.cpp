@@ -43,6 +43,17 @@ std::optional<Bookmark> decode(const QVariant &stored)
                     object.value(u"added"_s).toInteger()};
 }
 
+std::optional<qint64> decodeRemoval(const QVariant &stored)
+{
+    if (stored.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QJsonObject object = QJsonDocument::fromJson(stored.toString().toUtf8()).object();
+    const QJsonValue removed = object.value(u"removed"_s);
+    if (!removed.isDouble() || removed.toDouble() != double(removed.toInteger()))
+        return std::nullopt;
+    return removed.toInteger();
+}
+
 QList<Bookmark> list(const PreferencesStore &store)
 {
     QList<Bookmark> bookmarks;

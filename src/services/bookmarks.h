@@ -41,5 +41,7 @@ bool remove(PreferencesStore &store, const QString &stageId, const QString &sect
 QString encode(const Bookmark &bookmark);
 QString encodeRemoval(qint64 removedAt);
 std::optional<Bookmark> decode(const QVariant &stored);
+// The time of a removal marker; nullopt for anything else.
+std::optional<qint64> decodeRemoval(const QVariant &stored);
 
 } // namespace Bookmarks

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "services/storage_keys.h"
+#include "services/sync_service.h"
 
 namespace LocalAccount {
 
@@ -9,6 +10,7 @@ QCoro::Task<bool> clear()
 {
     Platform &platform = Platform::current();
     const bool cleared = platform.preferences().clear();
+    SyncService::instance().forgetLastOutcome();
     const bool removed = co_await platform.secureStore().remove(SecretKeys::authToken);
     co_return cleared && removed;
 }

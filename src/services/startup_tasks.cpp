@@ -12,7 +12,8 @@ namespace StartupTasks {
 QCoro::Task<> syncSequence()
 {
     SyncService &sync = SyncService::instance();
-    co_await sync.init();
+    // The first start after a log-out syncs too: it logs in first.
+    co_await sync.prepare();
     SyncOutcome outcome = co_await sync.fullMerge();
     // A merge that merely had no result still lets the sync run; one that failed does not.
     if (!outcome.failed())

@@ -33,7 +33,13 @@ inline constexpr QLatin1StringView deviceIdOverride{"device_id_override"};
 // the sync's device id. Not the secure store's device UUID, despite the name.
 inline constexpr QLatin1StringView firstSyncStamp{"device_id"};
 inline constexpr QLatin1StringView lastSyncTime{"last_sync_time"};  // text: the server's time of the last pull
-inline constexpr QLatin1StringView syncLastSuccess{"sync_last_success"}; // integer: ms when a sync last ran to its end
+inline constexpr QLatin1StringView syncLastSuccess{"sync_last_success"}; // integer: ms when a sync last fully succeeded
+// Integer: local changes up to this ms (the device's clock) reached the server named by
+// syncSentServer (text), but for the keys in syncUnsentKeys (JSON array text); later
+// ones are still to be sent.
+inline constexpr QLatin1StringView syncSentUntil{"sync_sent_until"};
+inline constexpr QLatin1StringView syncSentServer{"sync_sent_server"};
+inline constexpr QLatin1StringView syncUnsentKeys{"sync_unsent_keys"};
 
 inline constexpr QLatin1StringView updateFrequency{"update_frequency"}; // immediate, daily, weekly, manual
 inline constexpr QLatin1StringView updateLastCheck{"update_last_check_ts"}; // integer: ms of the last check

@@ -657,6 +657,76 @@ def step_record(home, origin):
         app.kill()
 
 
+def same_day_zones(now=None):
+    """Two zones ten hours apart whose calendar days agree now and for the next hour.
+
+    A reflection belongs to the reader's local day, so the two devices must share one;
+    the east device's wall clock runs ten hours ahead of the west one's."""
+    now = time.gmtime(now)
+    hour = now.tm_hour + now.tm_min / 60
+    for west in range(-12, 5):
+        local = (hour + west) % 24
+        if 2 <= local <= 12:
+            return zone_at(west + 10), zone_at(west)
+    raise StepFailed("no pair of zones shares a day")
+
+
+def zone_at(offset):
+    # The POSIX-style names count the other way round: Etc/GMT-8 is eight hours east.
+    return "Etc/GMT" if offset == 0 else f"Etc/GMT{-offset:+d}"
+
+
+EAST_ZONE, WEST_ZONE = same_day_zones()
+
+
+def open_todays_devotional(app):
+    app.click_on("路灯", TAB)
+    app.click_on(contains="今日亮光", role=BUTTON, timeout=15)
+    return app.wait_for("我的心得", pyatspi.ROLE_TEXT, timeout=10)
+
+
+def sync_by_hand(app):
+    """The settings row's own sync, pressed as a screen reader presses it."""
+    open_settings(app)
+    app.press_on("立即同步", BUTTON)
+    app.wait(lambda: any("上次同步" in text for text in app.texts()), 30, "the sync row to say 上次同步")
+    back(app)
+
+
+def step_write_reflection(home, origin):
+    """Today's reflection replaced by this device's text (E2E_REFLECTION), then synced."""
+    text = os.environ["E2E_REFLECTION"]
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        field = open_todays_devotional(app)
+        app.click(field)
+        app.key("ctrl+a")
+        app.type_text(text)
+        app.wait(lambda: app.find(contains=text, role=pyatspi.ROLE_TEXT), 5, f"the field to hold {text!r}")
+        back(app)   # the draft is saved as the page closes
+        app.wait_for("路灯", TAB)
+        sync_by_hand(app)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_see_reflection(home, origin):
+    """After a sync, today's reflection holds E2E_REFLECTION on this device."""
+    text = os.environ["E2E_REFLECTION"]
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        sync_by_hand(app)
+        open_todays_devotional(app)
+        app.wait(lambda: app.find(contains=text, role=pyatspi.ROLE_TEXT), 10, f"today's reflection to read {text!r}")
+        back(app)
+        app.quit()
+    finally:
+        app.kill()
+
+
 def step_old_record(home, origin):
     """A record written against the first release's section ids opens the same sections."""
     data = os.path.join(home, ".local", "share", "Solvane", "Solvane")
@@ -691,6 +761,71 @@ def step_old_record(home, origin):
         app.kill()
 
 
+def step_log_out_unsynced(home, origin):
+    """A bookmark made while the server cannot be reached: log-out asks, the export keeps it;
+    with the address entered again, the next start syncs by itself."""
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        open_settings(app)
+        app.press_on("立即同步", BUTTON)
+        app.wait_for(contains="未设置服务器地址", timeout=10)
+        set_server_address(app, "http://127.0.0.1:9")   # nothing listens there
+        back(app)
+        app.click_on("首页", TAB)
+        app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
+        app.click_on(contains="8.2里", role=BUTTON, timeout=15)
+        app.wait_for(contains="爱惜光阴", timeout=15)
+        app.click_on("加入书签", BUTTON, timeout=10)
+        app.wait_for("移除书签", BUTTON, timeout=10)
+        back(app)
+        back(app)
+
+        open_settings(app)
+        # The question first, and cancelling it keeps everything.
+        app.scroll_to_end_for("退出登录", BUTTON)
+        app.press_on("退出登录", BUTTON)
+        app.wait_for(contains="还有 1 项更改未能同步到服务器", timeout=40)
+        app.press_on("取消", BUTTON)
+        app.wait_gone(contains="还有 1 项更改未能同步到服务器")
+        if app.find(contains="已退出登录"):
+            raise StepFailed("the log-out went ahead after 取消")
+        # Then exporting first: the save dialog's 导出 takes the offered name.
+        app.press_on("退出登录", BUTTON)
+        app.press_on("导出记录后退出", BUTTON, timeout=40)
+        # The save dialog is Qt's own; its button is clicked.
+        app.click_on("导出", BUTTON, timeout=10)
+        app.wait_for(contains="已导出记录并退出登录", timeout=10)
+        exported = [name for name in os.listdir(home) if name.startswith("我的记录-") and name.endswith(".md")]
+        if len(exported) != 1:
+            raise StepFailed(f"the export wrote {exported} in the home folder")
+        with open(os.path.join(home, exported[0]), encoding="utf-8") as markdown:
+            if "爱惜光阴" not in markdown.read():
+                raise StepFailed("the exported record lacks the bookmark")
+
+        # The address entered again: the first start after it syncs without being asked.
+        app.quit()
+        app.start()
+        enter_main_screen(app)
+        open_settings(app)
+        set_server_address(app, origin)
+        app.quit()
+        app.start()
+        enter_main_screen(app)
+        deadline = time.monotonic() + 30
+        while True:
+            open_settings(app)
+            if any("上次同步" in text for text in app.texts()):
+                break
+            if time.monotonic() > deadline:
+                raise StepFailed("the first start after the log-out did not sync\n" + app.describe())
+            back(app)
+            time.sleep(2)
+        app.quit()
+    finally:
+        app.kill()
+
+
 STEPS = {
     "old_record": step_old_record,
     "start_and_tabs": step_start_and_tabs,
@@ -708,6 +843,9 @@ STEPS = {
     "choose_kai_and_sync": step_choose_kai_and_sync,
     "see_synced_kai": step_see_synced_kai,
     "record": step_record,
+    "write_reflection": step_write_reflection,
+    "see_reflection": step_see_reflection,
+    "log_out_unsynced": step_log_out_unsynced,
 }
 
 
@@ -746,6 +884,15 @@ PATHS = {
     "pressed": [("press_through_pages", "reader")],
     "reading_sync": [("set_address", "first"), ("set_address", "second"), link_devices,
                      ("choose_kai_and_sync", "first"), ("see_synced_kai", "second")],
+    # One reflection edited on two devices whose clocks are ten hours apart: the later
+    # edit (the west's) wins on both.
+    "time_zones": [("set_address", "east", {"TZ": EAST_ZONE}), ("set_address", "west", {"TZ": WEST_ZONE}),
+                   link_devices,
+                   ("write_reflection", "east", {"TZ": EAST_ZONE, "E2E_REFLECTION": "东边先写的心得"}),
+                   ("write_reflection", "west", {"TZ": WEST_ZONE, "E2E_REFLECTION": "西边后写的心得"}),
+                   ("see_reflection", "east", {"TZ": EAST_ZONE, "E2E_REFLECTION": "西边后写的心得"}),
+                   ("see_reflection", "west", {"TZ": WEST_ZONE, "E2E_REFLECTION": "西边后写的心得"})],
+    "log_out": [("log_out_unsynced", "reader")],
 }
 
 
@@ -774,13 +921,13 @@ def run_path(name):
                 log(f"server: {part.__name__}")
                 part(server)
                 continue
-            step, device = part
+            step, device, device_env = (*part, {}) if len(part) == 2 else part
             home = os.path.join(WORK, name, device)
             os.makedirs(home, exist_ok=True)
             runtime = os.path.join(home, "runtime")
             os.makedirs(runtime, mode=0o700, exist_ok=True)
-            env = {**os.environ, "HOME": home, "XDG_RUNTIME_DIR": runtime}
-            log(f"step {step} on device {device}")
+            env = {**os.environ, "HOME": home, "XDG_RUNTIME_DIR": runtime, **device_env}
+            log(f"step {step} on device {device} {device_env.get('TZ', '')}".rstrip())
             result = subprocess.run(
                 ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
                  "--device", step, home, origin], env=env)

@@ -1,4 +1,8 @@
+#include "scoped_time_zone.h"
 #include "services/access_service.h"
+#include "services/bookmarks.h"
+#include "services/local_account.h"
+#include "services/reflections.h"
 #include "services/startup_tasks.h"
 #include "services/sync_service.h"
 #include "test_platform.h"
@@ -30,17 +34,25 @@ private slots:
     void receivedValuesKeepTheirType();
     void refusedReplyChangesNothing_data();
     void refusedReplyChangesNothing();
-    void malformedReplyStopsWhereItBreaks_data();
-    void malformedReplyStopsWhereItBreaks();
+    void aMalformedReplyIsStoredNotAtAll_data();
+    void aMalformedReplyIsStoredNotAtAll();
+    void eachSyncedKeyTakesOnlyItsOwnForm_data();
+    void eachSyncedKeyTakesOnlyItsOwnForm();
     void unansweredPushEndsTheSync();
     void gateSyncsOnlyAfterAMergeThatDidNotFail_data();
     void gateSyncsOnlyAfterAMergeThatDidNotFail();
     void twoDevicesEndWithBothMarks();
     void theLaterChangeWinsWhicheverDeviceSyncsLast();
+    void theLaterChangeWinsAcrossTimeZones();
     void pulledRecordIsMergedMarkByMark();
     void aChangeMadeDuringThePullIsKept();
     void largeRecordsArePushedInServerSizedBatches_data();
     void largeRecordsArePushedInServerSizedBatches();
+    void successIsRecordedOnlyWhenEverythingArrived_data();
+    void successIsRecordedOnlyWhenEverythingArrived();
+    void onlyLocalChangesArePushed_data();
+    void onlyLocalChangesArePushed();
+    void theFirstStartAfterLogOutSyncs();
     void aPullIsStoredInOneWrite();
     void whatAReplyMayBringIsBounded();
     void anExpiredTokenIsRenewedOnce_data();
@@ -219,7 +231,7 @@ void TestSyncService::mergeSendsEverySyncedEntry()
     QVERIFY(server.start());
     server.route(kMerge, syncReply("[]", R"("2026-03-04 10:05:00")"));
     useServer(platform, server);
-    platform.clock().set(QDateTime(QDate(2026, 3, 4), QTime(9, 30, 15, 42)));
+    platform.clock().set(QDateTime(QDate(2026, 3, 4), QTime(9, 30, 15, 42), Qt::UTC));
     PreferencesStore &preferences = platform.preferences();
     preferences.setString("device_id", "1772587815042");
     preferences.setString("Read_map_copy", "{}"); // prefixes are case-sensitive
@@ -344,6 +356,7 @@ void TestSyncService::receivedValuesKeepTheirType()
     TestPlatform platform;
     TestServer server;
     QVERIFY(server.start());
+    server.route(kPush, TestServer::json("{}"));
     server.route(kPull, syncReply(R"([{"key":")" + key.toUtf8() + R"(","value":)" + literal + "}]"));
     useServer(platform, server);
     SyncService &service = loaded();
@@ -384,35 +397,35 @@ void TestSyncService::refusedReplyChangesNothing()
     QCOMPARE(platform.preferences().string("last_sync_time"), QString("old"));
 }
 
-void TestSyncService::malformedReplyStopsWhereItBreaks_data()
+void TestSyncService::aMalformedReplyIsStoredNotAtAll_data()
 {
     QTest::addColumn<bool>("viaPull");
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<bool>("firstApplied");
 
+    // Each reply starts with an entry that alone would be fine: none of it is stored.
     const QByteArray first = R"({"key":"bookmark_a","value":"after"})";
-    QTest::newRow("not JSON") << false << QByteArray(R"({"entries":[)") << false;
-    QTest::newRow("not an object") << false << QByteArray("[" + first + "]") << false;
-    QTest::newRow("no entries") << false << QByteArray(R"({"server_time":"new"})") << false;
-    QTest::newRow("entries not an array") << false << QByteArray(R"({"entries":{},"server_time":"new"})") << false;
+    QTest::newRow("not JSON") << false << QByteArray(R"({"entries":[)");
+    QTest::newRow("not an object") << false << QByteArray("[" + first + "]");
+    QTest::newRow("no entries") << false << QByteArray(R"({"server_time":"new"})");
+    QTest::newRow("entries not an array") << false << QByteArray(R"({"entries":{},"server_time":"new"})");
     QTest::newRow("entry without key")
-        << false << QByteArray(R"({"entries":[)" + first + R"(,{"value":1}],"server_time":"new"})") << true;
+        << false << QByteArray(R"({"entries":[)" + first + R"(,{"value":1}],"server_time":"new"})");
     QTest::newRow("key not text")
-        << false << QByteArray(R"({"entries":[)" + first + R"(,{"key":5,"value":1}],"server_time":"new"})") << true;
+        << false << QByteArray(R"({"entries":[)" + first + R"(,{"key":5,"value":1}],"server_time":"new"})");
+    QTest::newRow("pull, key not text")
+        << true << QByteArray(R"({"entries":[)" + first + R"(,{"key":null,"value":1}],"server_time":"new"})");
     QTest::newRow("entry not an object")
-        << false << QByteArray(R"({"entries":[)" + first + R"(,"bookmark_b"],"server_time":"new"})") << true;
-    QTest::newRow("no server time") << false << QByteArray(R"({"entries":[)" + first + "]}") << true;
-    QTest::newRow("server time not text")
-        << false << QByteArray(R"({"entries":[)" + first + R"(],"server_time":5})") << true;
-    QTest::newRow("pull without server time") << true << QByteArray(R"({"entries":[)" + first + "]}") << true;
-    QTest::newRow("pull cut short") << true << QByteArray(R"({"entries":[)" + first) << false;
+        << false << QByteArray(R"({"entries":[)" + first + R"(,"bookmark_b"],"server_time":"new"})");
+    QTest::newRow("no server time") << false << QByteArray(R"({"entries":[)" + first + "]}");
+    QTest::newRow("server time not text") << false << QByteArray(R"({"entries":[)" + first + R"(],"server_time":5})");
+    QTest::newRow("pull without server time") << true << QByteArray(R"({"entries":[)" + first + "]}");
+    QTest::newRow("pull cut short") << true << QByteArray(R"({"entries":[)" + first);
 }
 
-void TestSyncService::malformedReplyStopsWhereItBreaks()
+void TestSyncService::aMalformedReplyIsStoredNotAtAll()
 {
     QFETCH(bool, viaPull);
     QFETCH(QByteArray, body);
-    QFETCH(bool, firstApplied);
     TestPlatform platform;
     TestServer server;
     QVERIFY(server.start());
@@ -422,11 +435,71 @@ void TestSyncService::malformedReplyStopsWhereItBreaks()
     platform.preferences().setString("last_sync_time", "old");
 
     SyncService &service = loaded();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Sync reply refused, nothing of it stored: "));
     const SyncOutcome outcome = QCoro::waitFor(viaPull ? service.sync() : service.fullMerge());
-    QVERIFY(outcome.failed());
+    QCOMPARE(outcome.failure, SyncOutcome::Failure::BadReply);
     QVERIFY(!outcome.reply);
-    QCOMPARE(platform.preferences().string("bookmark_a"), QString(firstApplied ? "after" : "before"));
+    QCOMPARE(platform.preferences().string("bookmark_a"), QString("before"));
     QCOMPARE(platform.preferences().string("last_sync_time"), QString("old"));
+    QVERIFY(!platform.preferences().contains("sync_last_success"));
+}
+
+void TestSyncService::eachSyncedKeyTakesOnlyItsOwnForm_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("literal");
+    QTest::addColumn<QVariant>("stored"); // "before" when the value is dropped
+
+    const QVariant before("before");
+    const auto text = [](const QString &value) {
+        return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    };
+    const QString bookmark = Bookmarks::encode({"stage_01", "1.1", "启程", 1772600000000});
+    const QString elsewhere = Bookmarks::encode({"stage_02", "2.1", "别处", 1772600000000});
+    const QString removal = Bookmarks::encodeRemoval(1772600000000);
+    const QDate day(2026, 3, 4);
+    const QString reflection = Reflections::encode({day, "诗篇 23:1", "感恩", 1772600000000});
+    const QString overLong = Reflections::encode({day, "", QString(Reflections::kMaxTextLength + 1, u'字'), 1});
+
+    const QString bookmarkKey = "bookmark.stage_01.1.1";
+    QTest::newRow("bookmark") << bookmarkKey << text(bookmark) << QVariant(bookmark);
+    QTest::newRow("bookmark removal") << bookmarkKey << text(removal) << QVariant(removal);
+    QTest::newRow("bookmark as integer") << bookmarkKey << QByteArray("5") << before;
+    QTest::newRow("bookmark as plain text") << bookmarkKey << QByteArray(R"("x")") << before;
+    QTest::newRow("bookmark of another section") << bookmarkKey << text(elsewhere) << before;
+    const QString journalKey = "journal.2026-03-04";
+    QTest::newRow("reflection") << journalKey << text(reflection) << QVariant(reflection);
+    QTest::newRow("reflection as number") << journalKey << QByteArray("3.5") << before;
+    QTest::newRow("reflection without text") << journalKey << text(R"({"saved":1})") << before;
+    QTest::newRow("reflection over the length limit") << journalKey << text(overLong) << before;
+    QTest::newRow("reflection of no day") << "journal.someday" << text(reflection) << before;
+    QTest::newRow("text scale") << "settings_text_scale" << QByteArray("1.35") << QVariant(1.35);
+    QTest::newRow("text scale written as integer") << "settings_text_scale" << QByteArray("1") << QVariant(1.0);
+    QTest::newRow("text scale 1e308") << "settings_text_scale" << QByteArray("1e308") << before;
+    QTest::newRow("text scale -5") << "settings_text_scale" << QByteArray("-5") << before;
+    QTest::newRow("text scale as text") << "settings_text_scale" << QByteArray(R"("huge")") << before;
+    QTest::newRow("reading record as number") << "read_map" << QByteArray("7") << before;
+}
+
+void TestSyncService::eachSyncedKeyTakesOnlyItsOwnForm()
+{
+    QFETCH(QString, key);
+    QFETCH(QByteArray, literal);
+    QFETCH(QVariant, stored);
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    server.route(kPush, TestServer::json("{}"));
+    server.route(kPull, syncReply(R"([{"key":")" + key.toUtf8() + R"(","value":)" + literal + "}]"));
+    useServer(platform, server);
+    SyncService &service = loaded();
+    platform.preferences().setString(key, "before");
+
+    if (stored == QVariant("before"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Dropping received " + QRegularExpression::escape(key) + " - "));
+    QVERIFY(!QCoro::waitFor(service.sync()).failed());
+    const QVariant value = platform.preferences().value(key);
+    QVERIFY2(sameTyped(value, stored), qPrintable(value.toString() + " " + value.typeName()));
 }
 
 void TestSyncService::unansweredPushEndsTheSync()
@@ -449,19 +522,24 @@ void TestSyncService::gateSyncsOnlyAfterAMergeThatDidNotFail_data()
 {
     QTest::addColumn<TestServer::Reply>("merge");
     QTest::addColumn<bool>("synced");
+    QTest::addColumn<QStringList>("logged"); // the warnings, in order
 
     TestServer::Reply dropped;
     dropped.dropConnection = true;
-    QTest::newRow("merge answered") << syncReply("[]") << true;
-    QTest::newRow("merge refused: no result, sync still runs") << TestServer::json("{}", 401) << true;
-    QTest::newRow("merge unanswered") << dropped << false;
-    QTest::newRow("merge malformed") << TestServer::json(R"({"entries":"none"})") << false;
+    QTest::newRow("merge answered") << syncReply("[]") << true << QStringList();
+    QTest::newRow("merge refused: no result, sync still runs")
+        << TestServer::json("{}", 401) << true << QStringList{"^Merge answered 401"};
+    QTest::newRow("merge unanswered") << dropped << false << QStringList{"^Sync did not complete: merge: "};
+    QTest::newRow("merge malformed")
+        << TestServer::json(R"({"entries":"none"})") << false
+        << QStringList{"^Sync reply refused, nothing of it stored: ", "^Sync did not complete: merge: "};
 }
 
 void TestSyncService::gateSyncsOnlyAfterAMergeThatDidNotFail()
 {
     QFETCH(TestServer::Reply, merge);
     QFETCH(bool, synced);
+    QFETCH(QStringList, logged);
     TestPlatform platform;
     TestServer server;
     QVERIFY(server.start());
@@ -470,8 +548,8 @@ void TestSyncService::gateSyncsOnlyAfterAMergeThatDidNotFail()
     useServer(platform, server);
 
     // A failure is logged once and goes no further.
-    if (!synced)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Sync did not complete: merge: "));
+    for (const QString &line : logged)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(line));
     QTest::failOnWarning(QRegularExpression(".*"));
     QCoro::waitFor(StartupTasks::syncSequence());
     QCOMPARE(server.requestsTo(kPull).size(), synced ? 1 : 0);
@@ -519,7 +597,7 @@ void TestSyncService::textSizeReachesTheOtherDevice()
     TestPlatform laptop;
     for (TestPlatform *device : {&phone, &laptop})
         device->preferences().setString("api_base_url", server.http.origin());
-    // One start of the program; the first start of each device only logs it in.
+    // One start of the program: it logs in when it has no token, then syncs.
     const auto start = [](TestPlatform &device) {
         Platform::install(&device.platform());
         QCoro::waitFor(StartupTasks::syncSequence());
@@ -561,7 +639,45 @@ void TestSyncService::theLaterChangeWinsWhicheverDeviceSyncsLast()
     // The phone sent its change with the time it was made, not the time it synced.
     const QJsonArray sent = bodyOf(server.http.requestsTo(kMerge).at(1)).value("entries").toArray();
     QCOMPARE(sent.first()["updated_at"].toString(),
-             phone.clock().now().addMSecs(-2 * 3600'000).toString("yyyy-MM-ddTHH:mm:ss.zzz"));
+             phone.clock().now().addMSecs(-2 * 3600'000).toUTC().toString("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+// Shanghai writes the day's reflection first, New York an hour later: New York's text
+// wins on both, although its wall clock is thirteen hours behind.
+void TestSyncService::theLaterChangeWinsAcrossTimeZones()
+{
+    MergingServer server;
+    TestPlatform shanghai;
+    TestPlatform newYork;
+    const QDateTime first(QDate(2026, 3, 4), QTime(2, 0), Qt::UTC); // 10:00 in Shanghai, 21:00 the day before in New York
+    shanghai.clock().set(first);
+    newYork.clock().set(first.addSecs(3600));
+    for (TestPlatform *device : {&shanghai, &newYork}) {
+        device->preferences().setString("api_base_url", server.http.origin());
+        device->secrets().values.insert("auth_token", "tok-" + device->dir());
+    }
+    const QDate day(2026, 3, 4);
+    const auto write = [&](TestPlatform &device, const QByteArray &zone, const QString &text) {
+        const ScopedTimeZone local(zone);
+        QVERIFY(Reflections::save(device.preferences(), {day, "诗篇 23:1", text, device.clock().now().toMSecsSinceEpoch()}));
+    };
+    const auto syncIn = [](TestPlatform &device, const QByteArray &zone) {
+        const ScopedTimeZone local(zone);
+        device.clock().advance(1000);
+        Platform::install(&device.platform());
+        QCoro::waitFor(StartupTasks::syncSequence());
+    };
+    write(shanghai, "Asia/Shanghai", "east");
+    syncIn(shanghai, "Asia/Shanghai");
+    write(newYork, "America/New_York", "west");
+    syncIn(newYork, "America/New_York");
+    syncIn(shanghai, "Asia/Shanghai");
+
+    for (TestPlatform *device : {&shanghai, &newYork})
+        QCOMPARE(Reflections::forDay(device->preferences(), day)->text, QString("west"));
+    // On the wire: the instant in UTC, in the form without a zone designator.
+    const QJsonArray sent = bodyOf(server.http.requestsTo(kMerge).first()).value("entries").toArray();
+    QCOMPARE(sent.first()["updated_at"].toString(), QString("2026-03-04T02:00:00.000"));
 }
 
 void TestSyncService::pulledRecordIsMergedMarkByMark()
@@ -610,43 +726,52 @@ void TestSyncService::largeRecordsArePushedInServerSizedBatches_data()
 {
     QTest::addColumn<bool>("merge");
     QTest::addColumn<int>("keys");
+    QTest::addColumn<int>("valueBytes");    // 0: small integer values
     QTest::addColumn<QList<int>>("pushed"); // entries per push, in order
     QTest::addColumn<int>("merged");        // entries in the merge request
-    QTest::newRow("sync, exactly one batch") << false << 1000 << QList<int>{1000} << 0;
-    QTest::newRow("sync, three batches") << false << 2501 << QList<int>{1000, 1000, 501} << 0;
-    QTest::newRow("merge, small") << true << 3 << QList<int>{} << 3;
-    QTest::newRow("merge, pushes first") << true << 2001 << QList<int>{1000, 1000} << 1;
+    QTest::newRow("sync, exactly one batch") << false << 1000 << 0 << QList<int>{1000} << 0;
+    QTest::newRow("sync, three batches") << false << 2501 << 0 << QList<int>{1000, 1000, 501} << 0;
+    QTest::newRow("merge, small") << true << 3 << 0 << QList<int>{} << 3;
+    QTest::newRow("merge, pushes first") << true << 2001 << 0 << QList<int>{1000, 1000} << 1;
+    // 2 MB in 20 values: split by size, seven to a request.
+    QTest::newRow("sync, by bytes") << false << 20 << 100000 << QList<int>{7, 7, 6} << 0;
+    QTest::newRow("merge, by bytes") << true << 20 << 100000 << QList<int>{7, 7} << 6;
 }
 
 void TestSyncService::largeRecordsArePushedInServerSizedBatches()
 {
     QFETCH(bool, merge);
     QFETCH(int, keys);
+    QFETCH(int, valueBytes);
     QFETCH(QList<int>, pushed);
     QFETCH(int, merged);
     TestPlatform platform;
     TestServer server;
     QVERIFY(server.start());
+    // As the server does: at most 1,000 entries and a body of 1 MiB.
     const auto limited = [](const TestServer::Request &request) {
-        const bool fits = bodyOf(request).value("entries").toArray().size() <= SyncService::kMaxEntriesPerRequest;
-        return fits ? syncReply("[]") : TestServer::json("{}", 400);
+        const bool fits = bodyOf(request).value("entries").toArray().size() <= SyncService::kMaxEntriesPerRequest
+                          && request.body.size() <= 1024 * 1024;
+        return fits ? syncReply("[]") : TestServer::json("{}", 413);
     };
     server.route(kPush, limited);
     server.route(kMerge, limited);
     server.route(kPull, syncReply("[]"));
     useServer(platform, server);
     QHash<QString, QVariant> bookmarks;
-    for (int i = 0; i < keys; ++i)
-        bookmarks.insert(QStringLiteral("bookmark_%1").arg(i, 5, 10, QChar('0')), qint64(i));
+    for (int i = 0; i < keys; ++i) {
+        bookmarks.insert(QStringLiteral("bookmark_%1").arg(i, 5, 10, QChar('0')),
+                         valueBytes ? QVariant(QString(valueBytes, u'x')) : QVariant(qint64(i)));
+    }
     platform.preferences().setValues(bookmarks, 0);
 
     SyncService &service = loaded();
     const SyncOutcome outcome = QCoro::waitFor(merge ? service.fullMerge() : service.sync());
-    QVERIFY(!outcome.failed());
-    QCOMPARE(outcome.refusedStatus, 0);
+    QVERIFY(outcome.complete());
     QList<int> sizes;
     QSet<QString> sent;
     for (const TestServer::Request &request : server.requests()) {
+        QVERIFY(request.body.size() <= SyncService::kMaxRequestBytes);
         const QJsonArray entries = bodyOf(request).value("entries").toArray();
         if (request.path == kPush)
             sizes << int(entries.size());
@@ -657,6 +782,140 @@ void TestSyncService::largeRecordsArePushedInServerSizedBatches()
     }
     QCOMPARE(sizes, pushed);
     QCOMPARE(sent.size(), keys);
+}
+
+void TestSyncService::successIsRecordedOnlyWhenEverythingArrived_data()
+{
+    QTest::addColumn<int>("pushStatus");
+    QTest::addColumn<int>("largestValue"); // characters of the one large value
+    QTest::addColumn<int>("refusedStatus");
+    QTest::addColumn<QStringList>("heldBack");
+    QTest::addColumn<int>("unsynced"); // changes still to be sent afterwards
+
+    const int tooLarge = int(SyncService::kMaxRequestBytes);
+    QTest::newRow("everything sent") << 200 << 1000 << 0 << QStringList() << 0;
+    QTest::newRow("a value the server takes whole") << 200 << 700 * 1024 << 0 << QStringList() << 0;
+    QTest::newRow("push refused") << 413 << 1000 << 413 << QStringList() << 2;
+    QTest::newRow("a value that fits no request")
+        << 200 << tooLarge << 0 << QStringList{"journal.2026-03-04"} << 1;
+}
+
+void TestSyncService::successIsRecordedOnlyWhenEverythingArrived()
+{
+    QFETCH(int, pushStatus);
+    QFETCH(int, largestValue);
+    QFETCH(int, refusedStatus);
+    QFETCH(QStringList, heldBack);
+    QFETCH(int, unsynced);
+    const bool succeeded = unsynced == 0;
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    server.route(kPush, [&](const TestServer::Request &request) {
+        return TestServer::json("{}", request.body.size() > 1024 * 1024 ? 413 : pushStatus);
+    });
+    server.route(kPull, syncReply("[]"));
+    useServer(platform, server);
+    platform.preferences().setString("journal.2026-03-04", QString(largestValue, u'x'));
+    platform.preferences().setString("bookmark_small", "mark");
+    platform.clock().advance(1000);
+
+    SyncService &service = loaded();
+    if (!succeeded)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^(Push answered 413|Not sending journal.2026-03-04)"));
+    const SyncOutcome outcome = QCoro::waitFor(service.sync());
+    QVERIFY(!outcome.failed());
+    QCOMPARE(outcome.complete(), succeeded);
+    QCOMPARE(outcome.refusedStatus, refusedStatus);
+    QCOMPARE(outcome.heldBack, heldBack);
+    QCOMPARE(platform.preferences().contains("sync_last_success"), succeeded);
+    // The pull still ran, and a value that fits nowhere never held back the others.
+    QCOMPARE(server.requestsTo(kPull).size(), 1);
+    QSet<QString> sent;
+    for (const TestServer::Request &push : server.requestsTo(kPush)) {
+        QVERIFY(push.body.size() <= SyncService::kMaxRequestBytes);
+        for (const QJsonValue &entry : bodyOf(push).value("entries").toArray())
+            sent.insert(entry["key"].toString());
+    }
+    QVERIFY(sent.contains("bookmark_small"));
+    // What did not arrive is still counted as not synced, and goes again next time.
+    QCOMPARE(SyncService::unsyncedCount(), unsynced);
+}
+
+void TestSyncService::onlyLocalChangesArePushed_data()
+{
+    QTest::addColumn<QStringList>("changedHere"); // bookmarks added after the pull
+    QTest::addColumn<bool>("restart");            // a new start of the program before the sync
+    QTest::newRow("nothing changed here") << QStringList{} << false;
+    QTest::newRow("nothing changed, after a restart") << QStringList{} << true;
+    QTest::newRow("one bookmark added") << QStringList{"3.1"} << false;
+    QTest::newRow("two bookmarks, after a restart") << QStringList{"3.1", "3.2"} << true;
+}
+
+// The figure: a 20,000-key pull used to be pushed back whole at the next sync (20 requests).
+void TestSyncService::onlyLocalChangesArePushed()
+{
+    QFETCH(QStringList, changedHere);
+    QFETCH(bool, restart);
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    QByteArray entries = "[";
+    for (int i = 0; i < 20000; ++i) {
+        const QString value = Bookmarks::encode({"stage_01", QString::number(i), "t", 1});
+        entries += (i ? "," : "")
+                   + QJsonDocument(QJsonObject{{"key", Bookmarks::keyOf("stage_01", QString::number(i))}, {"value", value}})
+                         .toJson(QJsonDocument::Compact);
+    }
+    server.route(kMerge, syncReply(entries + "]"));
+    server.route(kPush, TestServer::json("{}"));
+    server.route(kPull, syncReply("[]"));
+    useServer(platform, server);
+
+    QVERIFY(QCoro::waitFor(loaded().fullMerge()).complete());
+    QCOMPARE(platform.preferences().keys().filter("bookmark.").size(), 20000);
+    platform.clock().advance(1000);
+    for (const QString &section : changedHere)
+        QVERIFY(Bookmarks::add(platform.preferences(), {"stage_03", section, "新", 2}));
+    platform.clock().advance(1000);
+    if (restart)
+        platform.restart();
+    QCOMPARE(SyncService::unsyncedCount(), changedHere.size());
+
+    QVERIFY(QCoro::waitFor(loaded().sync()).complete());
+    const QList<TestServer::Request> pushes = server.requestsTo(kPush);
+    QCOMPARE(pushes.size(), changedHere.isEmpty() ? 0 : 1);
+    QStringList sent;
+    for (const TestServer::Request &push : pushes) {
+        for (const QJsonValue &entry : bodyOf(push).value("entries").toArray())
+            sent << entry["key"].toString();
+    }
+    QStringList expected;
+    for (const QString &section : changedHere)
+        expected << Bookmarks::keyOf("stage_03", section);
+    sent.sort();
+    QCOMPARE(sent, expected);
+    QCOMPARE(SyncService::unsyncedCount(), 0);
+}
+
+void TestSyncService::theFirstStartAfterLogOutSyncs()
+{
+    MergingServer server;
+    TestPlatform platform;
+    platform.preferences().setString("api_base_url", server.http.origin());
+    platform.secrets().values.insert("auth_token", "tok-old");
+    QVERIFY(QCoro::waitFor(LocalAccount::clear()));
+    // The reader enters the address again, and starts the program.
+    platform.preferences().setString("api_base_url", server.http.origin());
+    QVERIFY(Bookmarks::add(platform.preferences(), {"stage_01", "1.1", "启程", 1}));
+    platform.clock().advance(1000);
+
+    QCoro::waitFor(StartupTasks::syncSequence());
+    QCOMPARE(server.http.requestsTo("/api/v1/auth/device-login").size(), 1);
+    QCOMPARE(server.http.requestsTo(kMerge).size(), 1);
+    QCOMPARE(server.http.requestsTo(kPull).size(), 1);
+    QVERIFY(SyncService::lastSuccess());
+    QCOMPARE(SyncService::unsyncedCount(), 0);
 }
 
 void TestSyncService::aPullIsStoredInOneWrite()
@@ -690,7 +949,7 @@ void TestSyncService::whatAReplyMayBringIsBounded()
     useServer(platform, server);
     SyncService &service = loaded();
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Ignoring received bookmark_huge"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Dropping received bookmark_huge - 1048577 characters"));
     QVERIFY(!QCoro::waitFor(service.sync()).failed());
     QVERIFY(!platform.preferences().contains("bookmark_huge"));
     QCOMPARE(platform.preferences().string("bookmark_small"), std::optional<QString>("kept"));

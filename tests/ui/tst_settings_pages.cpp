@@ -1,6 +1,7 @@
 #include "app/bootstrap.h"
 #include "page_fixture.h"
 #include "services/access_service.h"
+#include "services/bookmarks.h"
 #include "test_platform.h"
 #include "test_server.h"
 #include "ui/pages/account_delete_page_state.h"
@@ -39,7 +40,10 @@ private slots:
     void manualCheck_data();
     void manualCheck();
     void openUpdateUrlMessages();
-    void logOutClearsTheAccountButNotTheDevice();
+    void logOutSyncsFirstAndAsksBeforeLosingChanges_data();
+    void logOutSyncsFirstAndAsksBeforeLosingChanges();
+    void exportingFirstKeepsTheRecord();
+    void theLogOutQuestionShowsOnThePage();
 
     void deletionNeedsConfirmationAndSendsNothing();
     void privacySectionsAreTrimmed();
@@ -255,26 +259,102 @@ void TestSettingsPages::openUpdateUrlMessages()
     QVERIFY(messages.isEmpty());
 }
 
-void TestSettingsPages::logOutClearsTheAccountButNotTheDevice()
+void TestSettingsPages::logOutSyncsFirstAndAsksBeforeLosingChanges_data()
 {
-    TestServer server;
-    QVERIFY(server.start());
+    QTest::addColumn<QString>("server"); // "answers", "unreachable", or "none" (offline)
+    QTest::addColumn<bool>("bookmarked");
+    QTest::addColumn<int>("asked"); // unsynced changes named in the question; 0: cleared at once
+    QTest::newRow("synced first, then cleared") << "answers" << true << 0;
+    QTest::newRow("server unreachable: asks") << "unreachable" << true << 1;
+    QTest::newRow("offline with a bookmark: asks") << "none" << true << 1;
+    QTest::newRow("offline, nothing to lose: cleared") << "none" << false << 0;
+}
+
+void TestSettingsPages::logOutSyncsFirstAndAsksBeforeLosingChanges()
+{
+    QFETCH(QString, server);
+    QFETCH(bool, bookmarked);
+    QFETCH(int, asked);
+    TestServer http;
+    QVERIFY(http.start());
+    TestServer::Reply dropped;
+    dropped.dropConnection = true;
+    http.route("/api/v1/sync/push", server == "answers" ? TestServer::json("{}") : dropped);
+    http.route("/api/v1/sync/pull", TestServer::json(R"({"entries":[],"server_time":"1"})"));
     TestPlatform platform;
-    platform.preferences().setString("api_base_url", server.origin());
-    platform.preferences().setString("read_map", R"({"stage_01.1.1":1})");
+    platform.preferences().setString("api_base_url", server == "none" ? QString("") : http.origin());
     platform.preferences().setString("update_frequency", "weekly");
+    if (bookmarked)
+        QVERIFY(Bookmarks::add(platform.preferences(), {"stage_01", "1.1", "启程", 1}));
     platform.secrets().values = {{"auth_token", "t"}, {"device_id", "d"}, {"dark_mode", "true"}};
+    platform.clock().advance(1000);
 
     SettingsPageState settings;
     QSignalSpy messages(&settings, &SettingsPageState::message);
+    QSignalSpy asks(&settings, &SettingsPageState::logOutNeedsChoice);
     settings.logOut();
-    QTRY_COMPARE(messages.size(), 1);
+    QTRY_VERIFY(messages.size() + asks.size() == 1);
+    QVERIFY(!settings.loggingOut());
+    // Tried first (Qt sends a request again once when the connection drops unanswered).
+    QCOMPARE(!http.requestsTo("/api/v1/sync/push").isEmpty(), server != "none" && bookmarked);
+    if (asked) {
+        QCOMPARE(asks.first().value(0).toInt(), asked);
+        // Nothing is cleared until the reader chooses.
+        QVERIFY(Bookmarks::contains(platform.preferences(), "stage_01", "1.1"));
+        QVERIFY(platform.secrets().values.contains("auth_token"));
+        return;
+    }
     QCOMPARE(messages.first().value(0).toString(), QString("已退出登录"));
     QVERIFY(platform.preferences().keys().isEmpty());
     QCOMPARE(platform.secrets().values.keys().size(), 2);
     QVERIFY(!platform.secrets().values.contains("auth_token"));
     QCOMPARE(settings.updateSummary(), QString("频率: 每日检查 · 仅WiFi: 开"));
-    QVERIFY(server.requests().isEmpty());
+}
+
+void TestSettingsPages::exportingFirstKeepsTheRecord()
+{
+    TestPlatform platform;
+    platform.preferences().setString("api_base_url", "");
+    QVERIFY(Bookmarks::add(platform.preferences(), {"stage_08", "8.2", "爱惜光阴", 1}));
+    platform.secrets().values = {{"auth_token", "t"}, {"device_id", "d"}};
+
+    SettingsPageState settings;
+    QSignalSpy messages(&settings, &SettingsPageState::message);
+    // An export that cannot be written clears nothing.
+    settings.exportAndLogOut(QUrl::fromLocalFile(platform.dir() + "/missing/folder/记录.md"));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.takeFirst().value(0).toString().startsWith("导出失败："));
+    QVERIFY(Bookmarks::contains(platform.preferences(), "stage_08", "8.2"));
+
+    const QString file = platform.dir() + "/记录.md";
+    settings.exportAndLogOut(QUrl::fromLocalFile(file));
+    QTRY_COMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().value(0).toString(), QString("已导出记录并退出登录"));
+    QVERIFY(platform.preferences().keys().isEmpty());
+    QFile markdown(file);
+    QVERIFY(markdown.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(markdown.readAll()).contains("爱惜光阴"));
+    QVERIFY(QFile::exists(platform.dir() + "/记录.json"));
+}
+
+void TestSettingsPages::theLogOutQuestionShowsOnThePage()
+{
+    TestPlatform platform;
+    platform.preferences().setString("api_base_url", "");
+    QVERIFY(Bookmarks::add(platform.preferences(), {"stage_08", "8.2", "爱惜光阴", 1}));
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = PageFixture::load(engine, "SettingsPage");
+    QVERIFY(window);
+    QQuickItem *button = nullptr;
+    QTRY_VERIFY((button = findItem(window->contentItem(), "logOutButton")));
+    QMetaObject::invokeMethod(button, "clicked");
+    QObject *dialog = nullptr;
+    QTRY_VERIFY((dialog = window->findChild<QObject *>("logOutDialog")) && dialog->property("visible").toBool());
+    QCOMPARE(dialog->property("unsynced").toInt(), 1);
+    PageFixture::shoot(window, "settings-logout-question");
+    QMetaObject::invokeMethod(dialog, "reject");
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QVERIFY(Bookmarks::contains(platform.preferences(), "stage_08", "8.2"));
 }
 
 void TestSettingsPages::deletionNeedsConfirmationAndSendsNothing()

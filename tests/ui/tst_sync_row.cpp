@@ -3,8 +3,11 @@
 #include "page_fixture.h"
 #include "test_platform.h"
 #include "test_server.h"
+#include "services/startup_tasks.h"
+#include "services/sync_service.h"
 #include "ui/components/sync_status_state.h"
 
+#include <QCoro/QCoroTask>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -17,14 +20,25 @@ class TestSyncRow : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void syncByHand_data();
     void syncByHand();
     void theRowIsOnTheSettingsPage();
+    void eachProblemIsSaid_data();
+    void eachProblemIsSaid();
+    void theStartsSyncProblemShowsOnTheRow();
 };
+
+Q_DECLARE_METATYPE(SyncOutcome::Failure)
 
 void TestSyncRow::initTestCase()
 {
     Bootstrap::prepareApplication();
+}
+
+void TestSyncRow::init()
+{
+    SyncService::instance().forgetLastOutcome();
 }
 
 void TestSyncRow::syncByHand_data()
@@ -76,6 +90,56 @@ void TestSyncRow::theRowIsOnTheSettingsPage()
     QTRY_VERIFY((row = PageFixture::findItem(window->contentItem(), "syncRow")));
     QCOMPARE(row->property("title").toString(), QString("立即同步"));
     QCOMPARE(row->property("subtitle").toString(), QString("尚未同步"));
+}
+
+void TestSyncRow::eachProblemIsSaid_data()
+{
+    QTest::addColumn<SyncOutcome::Failure>("failure");
+    QTest::addColumn<int>("refusedStatus");
+    QTest::addColumn<QStringList>("heldBack");
+    QTest::addColumn<QString>("said");
+    using Failure = SyncOutcome::Failure;
+    QTest::newRow("complete") << Failure::None << 0 << QStringList() << QString();
+    QTest::newRow("no answer") << Failure::Unreachable << 0 << QStringList() << QString("同步失败，请检查网络后重试");
+    QTest::newRow("unreadable reply")
+        << Failure::BadReply << 0 << QStringList() << QString("服务器的回复有误，本次同步未作任何更改");
+    QTest::newRow("not stored")
+        << Failure::CannotStore << 0 << QStringList() << QString("无法在本机保存同步的内容，请检查磁盘空间");
+    QTest::newRow("refused") << Failure::None << 413 << QStringList() << QString("服务器拒绝了同步（413）");
+    QTest::newRow("too large, named as a reader knows them")
+        << Failure::None << 0 << QStringList{"read_map", "journal.2026-03-04", "journal.2026-03-05"}
+        << QString("3 项内容过大，无法同步：阅读记录、心得 2026-03-04、心得 2026-03-05");
+}
+
+void TestSyncRow::eachProblemIsSaid()
+{
+    QFETCH(SyncOutcome::Failure, failure);
+    QFETCH(int, refusedStatus);
+    QFETCH(QStringList, heldBack);
+    QFETCH(QString, said);
+    SyncOutcome outcome;
+    outcome.failure = failure;
+    outcome.refusedStatus = refusedStatus;
+    outcome.heldBack = heldBack;
+    QCOMPARE(SyncStatusState::problemOf(outcome), said);
+}
+
+void TestSyncRow::theStartsSyncProblemShowsOnTheRow()
+{
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    server.route("/api/v1/sync/merge",
+                 TestServer::json(R"({"entries":[{"key":"bookmark_a","value":"x"},{"key":7,"value":1}],"server_time":"1"})"));
+    platform.preferences().setString("api_base_url", server.origin());
+    platform.secrets().values.insert("auth_token", "tok");
+
+    QCoro::waitFor(StartupTasks::syncSequence());
+    SyncStatusState state;
+    QCOMPARE(state.summary(), QString("服务器的回复有误，本次同步未作任何更改"));
+    QVERIFY(state.failed());
+    QVERIFY(!platform.preferences().contains("bookmark_a"));
+    QVERIFY(!platform.preferences().contains("sync_last_success"));
 }
 
 QTEST_MAIN(TestSyncRow)

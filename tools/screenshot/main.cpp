@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,6 +30,7 @@ struct Options
     int atMs = -1;
     QString output;
     QString dataDir;
+    QString press;
     QVariantMap properties;
 };
 
@@ -46,6 +48,8 @@ Options parse(const QGuiApplication &app)
                 u"the start, on a fixed 60 fps clock."_s, u"ms"_s},
         {u"data-dir"_s, u"Use this folder's stored preferences and secrets (default: a fresh one)."_s, u"dir"_s},
         {u"props"_s, u"Page inputs as a JSON object."_s, u"json"_s},
+        {u"press"_s, u"Press the button with this object name halfway through the wait (a dialog it opens shows)."_s,
+         u"name"_s},
         {u"out"_s, u"The PNG to write."_s, u"file"_s},
     });
     parser.process(app);
@@ -54,6 +58,7 @@ Options parse(const QGuiApplication &app)
     options.dark = parser.isSet(u"dark"_s);
     options.output = parser.value(u"out"_s);
     options.dataDir = parser.value(u"data-dir"_s);
+    options.press = parser.value(u"press"_s);
     if (parser.isSet(u"wait"_s))
         options.waitMs = parser.value(u"wait"_s).toInt();
     if (parser.isSet(u"at"_s))
@@ -67,6 +72,18 @@ Options parse(const QGuiApplication &app)
     if (options.output.isEmpty())
         parser.showHelp(2);
     return options;
+}
+
+// Through the visual tree: items made by QML need not be QObject children of their parents.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -111,6 +128,13 @@ int main(int argc, char *argv[])
             qCritical("Could not write %s", qPrintable(options.output));
         QCoreApplication::exit(saved ? 0 : 1);
     };
+    if (!options.press.isEmpty()) {
+        QTimer::singleShot(options.waitMs / 2, &app, [&] {
+            QObject *button = findItem(window->contentItem(), options.press);
+            if (!button || !QMetaObject::invokeMethod(button, "clicked"))
+                qWarning("Nothing named %s to press", qPrintable(options.press));
+        });
+    }
     // On the fixed clock, wait only for the window and its images to be ready.
     QTimer::singleShot(options.atMs >= 0 ? 500 : options.waitMs, &app, shoot);
     return app.exec();

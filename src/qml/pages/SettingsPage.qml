@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Solvane
 import Solvane.Ui
@@ -22,6 +23,7 @@ Page {
             updateDialog.autoInstall = autoInstall
             updateDialog.open()
         }
+        onLogOutNeedsChoice: count => { logOutDialog.unsynced = count; logOutDialog.open() }
         onUpdateOffered: (title, notes, url) => {
             offerDialog.title = title
             offerDialog.notes = notes
@@ -195,7 +197,11 @@ Page {
                 objectName: "logOutButton"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 48
-                text: "退出登录"
+                text: settings.loggingOut ? "正在同步…" : "退出登录"
+                Accessible.name: "退出登录"
+                Accessible.description: settings.loggingOut ? "正在同步，之后退出登录" : ""
+                enabled: !settings.loggingOut
+                Accessible.onPressAction: settings.logOut()
                 font.pixelSize: Theme.fontSubtitle
                 Material.foreground: Theme.onColor
                 background: Rectangle { radius: Theme.buttonRadius; color: parent.down ? Theme.redDeep : Theme.dangerButton }
@@ -220,6 +226,24 @@ Page {
         id: offerDialog
         parent: Overlay.overlay
         onUpdateNow: url => settings.openUpdateUrl(url)
+    }
+    LogOutDialog {
+        id: logOutDialog
+        parent: Overlay.overlay
+        onExportFirst: exportDialog.open()
+    }
+    RecordExportState { id: exportNames }
+    FileDialog {
+        id: exportDialog
+        title: "导出我的记录"
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "md"
+        nameFilters: ["Markdown (*.md)"]
+        acceptLabel: "导出"
+        rejectLabel: "取消"
+        currentFolder: exportNames.suggestedFolder
+        selectedFile: exportNames.suggestedFile
+        onAccepted: settings.exportAndLogOut(selectedFile)
     }
     SnackBar { id: snackBar }
 }

@@ -1,30 +1,75 @@
 #include "ui/components/sync_status_state.h"
 
-#include "services/access_service.h"
+#include "services/storage_keys.h"
 #include "services/sync_service.h"
 #include "ui/synced_settings.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 Q_LOGGING_CATEGORY(lcSyncStatus, "solvane.sync")
+
+namespace {
+
+// What a reader calls the synced key.
+QString labelOf(const QString &key)
+{
+    if (key.startsWith(PreferenceKeys::readMap))
+        return u"阅读记录"_s;
+    if (key.startsWith(PreferenceKeys::bookmarkPrefix))
+        return u"书签"_s;
+    if (key.startsWith(PreferenceKeys::journalPrefix))
+        return u"心得 "_s + key.section(u'.', 1);
+    return u"设置"_s;
+}
+
+} // namespace
 
 SyncStatusState::SyncStatusState(QObject *parent)
     : QObject(parent)
 {
+    // The start's sync may have stopped before this page opened.
+    if (const auto &last = SyncService::instance().lastOutcome())
+        m_problem = problemOf(*last);
+}
+
+QString SyncStatusState::problemOf(const SyncOutcome &outcome)
+{
+    switch (outcome.failure) {
+    case SyncOutcome::Failure::Unreachable:
+        return u"同步失败，请检查网络后重试"_s;
+    case SyncOutcome::Failure::BadReply:
+        return u"服务器的回复有误，本次同步未作任何更改"_s;
+    case SyncOutcome::Failure::CannotStore:
+        return u"无法在本机保存同步的内容，请检查磁盘空间"_s;
+    case SyncOutcome::Failure::None:
+        break;
+    }
+    if (!outcome.heldBack.isEmpty()) {
+        QStringList labels;
+        for (const QString &key : outcome.heldBack) {
+            if (!labels.contains(labelOf(key)))
+                labels.append(labelOf(key));
+        }
+        return u"%1 项内容过大，无法同步：%2"_s.arg(outcome.heldBack.size()).arg(labels.join(u"、"_s));
+    }
+    if (outcome.refusedStatus != 0)
+        return u"服务器拒绝了同步（%1）"_s.arg(outcome.refusedStatus);
+    return {};
 }
 
 QString SyncStatusState::summary() const
 {
     if (m_syncing)
-        return QStringLiteral("正在同步…");
-    if (!m_error.isEmpty())
-        return m_error;
+        return u"正在同步…"_s;
+    if (!m_problem.isEmpty())
+        return m_problem;
     const std::optional<qint64> last = SyncService::lastSuccess();
     if (!last)
-        return QStringLiteral("尚未同步");
-    return QStringLiteral("上次同步：")
-           + QDateTime::fromMSecsSinceEpoch(*last).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        return u"尚未同步"_s;
+    return u"上次同步："_s + QDateTime::fromMSecsSinceEpoch(*last).toString(u"yyyy-MM-dd HH:mm"_s);
 }
 
 void SyncStatusState::syncNow()
@@ -37,34 +82,28 @@ QCoro::Task<> SyncStatusState::runSync()
 {
     QPointer self(this);
     m_syncing = true;
-    m_error.clear();
+    m_problem.clear();
     emit changed();
 
     // A reader who has just set the server address expects this to work at once, not
-    // after the next start's login: log in first when no token is held yet.
-    const QString base = co_await AccessService::getApiBase();
-    if (!base.isEmpty())
-        co_await AccessService::ensureToken(base);
+    // after the next start's login: prepare logs in first when no token is held yet.
+    SyncService &service = SyncService::instance();
+    const bool ready = co_await service.prepare();
     if (!self)
         co_return;
-    SyncService &service = SyncService::instance();
-    co_await service.init();
-    QString error;
-    if (!service.isReady()) {
-        error = QStringLiteral("未设置服务器地址或尚未登录，无法同步");
+    QString problem;
+    if (!ready) {
+        problem = u"未设置服务器地址或尚未登录，无法同步"_s;
     } else {
         const SyncOutcome outcome = co_await service.sync();
         SyncedSettings::instance().announceApplied();
-        if (outcome.failed()) {
+        if (outcome.failed())
             qCWarning(lcSyncStatus).noquote() << "Sync by hand did not complete:" << outcome.error;
-            error = QStringLiteral("同步失败，请检查网络后重试");
-        } else if (outcome.refusedStatus != 0) {
-            error = QStringLiteral("服务器拒绝了同步（%1）").arg(outcome.refusedStatus);
-        }
+        problem = problemOf(outcome);
     }
     if (!self)
         co_return;
     m_syncing = false;
-    m_error = error;
+    m_problem = problem;
     emit changed();
 }

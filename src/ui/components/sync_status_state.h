@@ -5,8 +5,11 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// The sync row of the settings page: when the last sync ran to its end, a sync
-// started by hand with its progress, and what went wrong when it did.
+struct SyncOutcome;
+
+// The sync row of the settings page: when the last sync fully succeeded, a sync
+// started by hand with its progress, and what went wrong in the last one this run
+// (the start's own sync included).
 class SyncStatusState : public QObject
 {
     Q_OBJECT
@@ -19,9 +22,12 @@ public:
     explicit SyncStatusState(QObject *parent = nullptr);
 
     bool syncing() const { return m_syncing; }
-    bool failed() const { return !m_error.isEmpty(); }
+    bool failed() const { return !m_problem.isEmpty(); }
     // "上次同步：…", "尚未同步", "正在同步…" or what stopped the last attempt.
     QString summary() const;
+
+    // What the row says about an outcome that did not fully succeed; empty when it did.
+    static QString problemOf(const SyncOutcome &outcome);
 
     // A tap while a sync runs is not a second sync.
     Q_INVOKABLE void syncNow();
@@ -33,5 +39,5 @@ private:
     QCoro::Task<> runSync();
 
     bool m_syncing = false;
-    QString m_error;
+    QString m_problem;
 };

@@ -1,11 +1,18 @@
 #include "ui/pages/settings_page_state.h"
 
 #include "services/local_account.h"
+#include "services/personal_record.h"
 #include "services/settings_service.h"
+#include "services/sync_service.h"
 #include "services/update_service.h"
 #include "ui/solvane_app.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcSettings, "solvane.settings")
 
 SettingsPageState::SettingsPageState(QObject *parent)
     : QObject(parent)
@@ -170,15 +177,54 @@ void SettingsPageState::clearCache()
 
 void SettingsPageState::logOut()
 {
-    runLogOut();
+    if (!m_loggingOut)
+        runLogOut();
 }
 
 QCoro::Task<> SettingsPageState::runLogOut()
 {
     QPointer self(this);
-    co_await LocalAccount::clear();
+    m_loggingOut = true;
+    emit loggingOutChanged();
+    // One try to bring what changed here to the server before it is cleared.
+    SyncService &sync = SyncService::instance();
+    const bool ready = co_await sync.prepare();
+    if (ready) {
+        const SyncOutcome outcome = co_await sync.sync();
+        if (!outcome.complete())
+            qCWarning(lcSettings).noquote() << "Sync before log-out did not complete:" << outcome.error;
+    }
+    if (!self)
+        co_return;
+    m_loggingOut = false;
+    emit loggingOutChanged();
+    const int unsynced = SyncService::unsyncedCount();
+    if (unsynced > 0) {
+        emit logOutNeedsChoice(unsynced);
+        co_return;
+    }
+    co_await clearAccount(u"已退出登录"_s);
+}
+
+void SettingsPageState::exportAndLogOut(const QUrl &file)
+{
+    if (!file.isLocalFile()) {
+        emit message(u"导出失败：请选择本机上的文件；未退出登录"_s);
+        return;
+    }
+    if (const auto error = RecordExport::write(PersonalRecord::snapshot(), file.toLocalFile())) {
+        emit message(u"导出失败："_s + *error + u"；未退出登录"_s);
+        return;
+    }
+    clearAccount(u"已导出记录并退出登录"_s);
+}
+
+QCoro::Task<> SettingsPageState::clearAccount(QString said)
+{
+    QPointer self(this);
+    const bool cleared = co_await LocalAccount::clear();
     if (!self)
         co_return;
     loadUpdateSettings();
-    emit message(QStringLiteral("已退出登录"));
+    emit message(cleared ? said : u"退出登录未完成：本机数据未能全部清除"_s);
 }

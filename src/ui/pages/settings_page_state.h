@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // The settings page: dark mode, server address, update preferences, the manual
@@ -20,6 +21,8 @@ class SettingsPageState : public QObject
     // The secret store did not answer its last read (a locked keyring): no login,
     // so no sync, until it answers; the next start tries again.
     Q_PROPERTY(bool syncPaused READ syncPaused NOTIFY syncPausedChanged)
+    // True while log-out tries its one sync before anything is cleared.
+    Q_PROPERTY(bool loggingOut READ loggingOut NOTIFY loggingOutChanged)
 
 public:
     explicit SettingsPageState(QObject *parent = nullptr);
@@ -27,6 +30,7 @@ public:
     bool darkMode() const { return m_darkMode; }
     bool checkingUpdate() const { return m_checkingUpdate; }
     bool syncPaused() const { return m_syncPaused; }
+    bool loggingOut() const { return m_loggingOut; }
     QString updateSummary() const;
     QStringList frequencyChoices() const;
     QStringList frequencyValues() const;
@@ -44,13 +48,21 @@ public:
     Q_INVOKABLE void checkForUpdate();
     Q_INVOKABLE void openUpdateUrl(const QString &url);
     Q_INVOKABLE void clearCache();
+    // Syncs once, then clears the account; when changes are still not on the server,
+    // asks first (logOutNeedsChoice) and clears nothing.
     Q_INVOKABLE void logOut();
+    // The choice offered for unsynced changes: the record exported to `file` (the JSON
+    // beside it), and only when that worked, the log-out.
+    Q_INVOKABLE void exportAndLogOut(const QUrl &file);
 
 signals:
     void darkModeChanged();
     void updateSettingsChanged();
     void checkingUpdateChanged();
     void syncPausedChanged();
+    void loggingOutChanged();
+    // `count` synced changes did not reach the server: export first, or cancel.
+    void logOutNeedsChoice(int count);
     void message(const QString &text);
     void addressEditorReady(const QString &initialText);
     void updateSettingsReady(const QString &frequency, bool onlyWifi, bool autoInstall);
@@ -64,11 +76,13 @@ private:
     QCoro::Task<> storeUpdateSettings(QString frequency, bool onlyWifi, bool autoInstall);
     QCoro::Task<> runManualCheck();
     QCoro::Task<> runLogOut();
+    QCoro::Task<> clearAccount(QString said);
     void setCheckingUpdate(bool checking);
 
     bool m_darkMode = false;
     bool m_checkingUpdate = false;
     bool m_syncPaused = false;
+    bool m_loggingOut = false;
     QString m_frequency = QStringLiteral("daily");
     bool m_onlyWifi = true;
 };
