@@ -66,3 +66,8 @@ QList<QLatin1StringView> ReadingPreferences::optionNames(Aspect aspect)
 {
     return storeOf(aspect).names;
 }
+
+QLatin1StringView ReadingPreferences::storedKey(Aspect aspect)
+{
+    return storeOf(aspect).key;
+}

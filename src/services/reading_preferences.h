@@ -31,6 +31,7 @@ public:
     static Typeface typeface() { return Typeface(choice(Aspect::Typeface)); }
     static Cards cards() { return Cards(choice(Aspect::Cards)); }
 
-    // The stored names, in enumerator order.
+    // The stored names, in enumerator order, and the key they are stored under.
     static QList<QLatin1StringView> optionNames(Aspect aspect);
+    static QLatin1StringView storedKey(Aspect aspect);
 };

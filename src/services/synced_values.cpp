@@ -1,6 +1,7 @@
 #include "services/synced_values.h"
 
 #include "services/bookmarks.h"
+#include "services/reading_preferences.h"
 #include "services/reflections.h"
 #include "services/storage_keys.h"
 
@@ -63,6 +64,19 @@ std::optional<QVariant> textScale(const QVariant &value, QString *why)
     return QVariant(factor);
 }
 
+// A reading preference is the name of one of its options; anything else would only read
+// as the default, so it is not stored over the reader's choice.
+std::optional<std::optional<QVariant>> readingPreference(const QString &key, const QVariant &value, QString *why)
+{
+    for (const ReadingPreferences::Aspect aspect : ReadingPreferences::kAspects) {
+        if (key != ReadingPreferences::storedKey(aspect))
+            continue;
+        const bool known = isText(value) && ReadingPreferences::optionNames(aspect).contains(value.toString());
+        return std::make_optional(known ? std::optional(value) : refused(why, u"not an option of this reading preference"_s));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QVariant> accepted(const QString &key, const QVariant &value, QString *why)
@@ -71,6 +85,8 @@ std::optional<QVariant> accepted(const QString &key, const QVariant &value, QStr
         return isText(value) ? std::optional(value) : refused(why, u"reading record is not text"_s);
     if (key == PreferenceKeys::textScale)
         return textScale(value, why);
+    if (const auto preference = readingPreference(key, value, why))
+        return *preference;
     if (key.startsWith(Bookmarks::kPrefix))
         return bookmark(key, value, why);
     if (key.startsWith(Reflections::kPrefix))

@@ -479,6 +479,9 @@ void TestSyncService::eachSyncedKeyTakesOnlyItsOwnForm_data()
     QTest::newRow("text scale -5") << "settings_text_scale" << QByteArray("-5") << before;
     QTest::newRow("text scale as text") << "settings_text_scale" << QByteArray(R"("huge")") << before;
     QTest::newRow("reading record as number") << "read_map" << QByteArray("7") << before;
+    QTest::newRow("typeface") << "settings_reading_typeface" << QByteArray(R"("kai")") << QVariant("kai");
+    QTest::newRow("typeface not an option") << "settings_reading_typeface" << QByteArray(R"("comic")") << before;
+    QTest::newRow("spacing as number") << "settings_reading_spacing" << QByteArray("2.2") << before;
 }
 
 void TestSyncService::eachSyncedKeyTakesOnlyItsOwnForm()
