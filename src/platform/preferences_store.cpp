@@ -1,12 +1,11 @@
 #include "platform/preferences_store.h"
 
+#include "platform/log_categories.h"
+
 #include <QCoro/QCoroSignal>
 #include <QDateTime>
 #include <QFutureWatcher>
-#include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
-
-Q_LOGGING_CATEGORY(lcPreferences, "solvane.preferences")
 
 namespace {
 

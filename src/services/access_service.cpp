@@ -1,19 +1,17 @@
 #include "services/access_service.h"
 
 #include "platform/platform.h"
+#include "services/log_categories.h"
 #include "services/reading_record.h"
 #include "services/settings_service.h"
 #include "services/storage_keys.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QUuid>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcAccess, "solvane.access")
 
 namespace {
 

@@ -2,14 +2,12 @@
 
 #include "platform/platform.h"
 #include "services/asset_paths.h"
+#include "services/log_categories.h"
 #include "services/storage_keys.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcDevotional, "solvane.devotional")
 
 namespace {
 

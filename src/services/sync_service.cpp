@@ -3,19 +3,17 @@
 #include "platform/http.h"
 #include "platform/platform.h"
 #include "services/access_service.h"
+#include "services/log_categories.h"
 #include "services/reading_record.h"
 #include "services/storage_keys.h"
 #include "services/typed_json.h"
 
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QVariantList>
 #include <QVariantMap>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcSync, "solvane.sync")
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "services/access_service.h"
 #include "services/archive_check.h"
+#include "services/log_categories.h"
 #include "services/settings_service.h"
 #include "services/storage_keys.h"
 #include "services/update_reply.h"
@@ -14,13 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcUpdate, "solvane.update")
 
 namespace {
 

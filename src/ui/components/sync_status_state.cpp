@@ -1,12 +1,10 @@
 #include "ui/components/sync_status_state.h"
 
 #include "services/access_service.h"
+#include "services/log_categories.h"
 #include "services/sync_service.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcSyncStatus, "solvane.sync")
 
 SyncStatusState::SyncStatusState(QObject *parent)
     : QObject(parent)
@@ -54,7 +52,7 @@ QCoro::Task<> SyncStatusState::runSync()
     } else {
         const SyncOutcome outcome = co_await service.sync();
         if (outcome.failed()) {
-            qCWarning(lcSyncStatus).noquote() << "Sync by hand did not complete:" << outcome.error;
+            qCWarning(lcSync).noquote() << "Sync by hand did not complete:" << outcome.error;
             error = QStringLiteral("同步失败，请检查网络后重试");
         } else if (outcome.refusedStatus != 0) {
             error = QStringLiteral("服务器拒绝了同步（%1）").arg(outcome.refusedStatus);

@@ -8,18 +8,16 @@
 #include "services/asset_paths.h"
 #include "services/content_service.h"
 #include "services/reading_places.h"
+#include "ui/log_categories.h"
 #include "ui/pages/reading_progress.h"
 #include "ui/pages/section_links.h"
 #include "ui/pages/section_view_items.h"
 
 #include <QJSValue>
 #include <QJsonArray>
-#include <QLoggingCategory>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcSectionPage, "solvane.section")
 
 namespace {
 
