@@ -56,7 +56,7 @@ std::optional<ReadingPlaces::LastSection> ReadingPlaces::lastSection()
     // A page closed as the program ends may outlive the platform.
     if (!Platform::isInstalled())
         return std::nullopt;
-    const std::optional<QString> stored = Platform::current().preferences().string(PreferenceKeys::lastSection);
+    const std::optional<QString> stored = PreferenceKeys::lastSection.find(Platform::current().preferences());
     if (!stored)
         return std::nullopt;
     const QJsonObject object = QJsonDocument::fromJson(stored->toUtf8()).object();
@@ -78,7 +78,7 @@ bool ReadingPlaces::setLastSection(const LastSection &last)
     if (!Platform::isInstalled())
         return false;
     const QString text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    return Platform::current().preferences().setString(PreferenceKeys::lastSection, text);
+    return PreferenceKeys::lastSection.write(Platform::current().preferences(), text);
 }
 
 void ReadingPlaces::forgetRun()

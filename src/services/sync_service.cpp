@@ -77,7 +77,7 @@ qint64 nowMs()
 
 } // namespace
 
-const QStringList SyncService::kSyncedPrefixes{PreferenceKeys::readMap, PreferenceKeys::bookmarkPrefix,
+const QStringList SyncService::kSyncedPrefixes{PreferenceKeys::readMap.name, PreferenceKeys::bookmarkPrefix,
                                                PreferenceKeys::settingsPrefix, PreferenceKeys::journalPrefix};
 
 SyncService &SyncService::instance()
@@ -88,7 +88,7 @@ SyncService &SyncService::instance()
 
 std::optional<qint64> SyncService::lastSuccess()
 {
-    return Platform::current().preferences().integer(PreferenceKeys::syncLastSuccess);
+    return PreferenceKeys::syncLastSuccess.find(Platform::current().preferences());
 }
 
 bool SyncService::isSynced(const QString &key)
@@ -100,14 +100,14 @@ bool SyncService::isSynced(const QString &key)
 QCoro::Task<> SyncService::init()
 {
     const PreferencesStore &preferences = Platform::current().preferences();
-    m_baseUrl = preferences.string(PreferenceKeys::apiBaseUrl).value_or(QString());
-    m_firstSyncStamp = preferences.string(PreferenceKeys::firstSyncStamp).value_or(QString());
-    m_lastSyncTime = preferences.string(PreferenceKeys::lastSyncTime).value_or(QString());
-    m_token = (co_await Platform::current().secureStore().read(SecretKeys::authToken)).value_or(QString());
+    m_baseUrl = PreferenceKeys::apiBaseUrl.find(preferences).value_or(QString());
+    m_firstSyncStamp = PreferenceKeys::firstSyncStamp.read(preferences);
+    m_lastSyncTime = PreferenceKeys::lastSyncTime.read(preferences);
+    m_token = (co_await Platform::current().secureStore().read(SecretKeys::authToken.name)).value_or(QString());
 
     if (m_firstSyncStamp.isEmpty()) {
         m_firstSyncStamp = QString::number(nowMs());
-        if (!Platform::current().preferences().setString(PreferenceKeys::firstSyncStamp, m_firstSyncStamp))
+        if (!PreferenceKeys::firstSyncStamp.write(Platform::current().preferences(), m_firstSyncStamp))
             qCWarning(lcSync) << "The sync device id could not be stored";
     }
 }
@@ -234,7 +234,7 @@ std::optional<QVariant> SyncService::receivedValue(const QString &key, const QVa
         qCWarning(lcSync).noquote() << "Ignoring received" << key << "of" << value.toString().size() << "characters";
         return std::nullopt;
     }
-    if (key == PreferenceKeys::readMap) {
+    if (key == PreferenceKeys::readMap.name) {
         // Mark by mark: a mark made here meanwhile, or one the server has not seen yet, stays.
         if (value.typeId() != QMetaType::QString)
             return std::nullopt;
@@ -296,8 +296,8 @@ QString SyncService::applyReply(const QByteArray &body, QJsonObject *decoded)
         error = QStringLiteral("\"server_time\" is missing or not text");
     if (error.isEmpty()) {
         m_lastSyncTime = serverTime.toString();
-        changes.insert(PreferenceKeys::lastSyncTime, m_lastSyncTime);
-        changes.insert(PreferenceKeys::syncLastSuccess, nowMs());
+        changes.insert(PreferenceKeys::lastSyncTime.name, m_lastSyncTime);
+        changes.insert(PreferenceKeys::syncLastSuccess.name, nowMs());
     }
     // Entries taken before an error stay taken, as they would one by one.
     if (!changes.isEmpty() && !preferences.setValues(changes, 0))
