@@ -8,7 +8,8 @@ Reads ASSETS_DIR/data (default: the shipped sample) and prints:
     and how many days of the daily devotional (lamps_index.json) show a verse that
     another day shows too;
   - sentences written in more than one stage;
-  - how the 👣 and 🚶 stories begin.
+  - how the 👣 and 🚶 stories begin;
+  - questions (🌊) that quote a verse their own section does not read.
 Regenerate lamps_index.json first (solvane-content lamps); the other figures come
 from the stage files themselves. With --all every repeat is listed, otherwise the
 first 40 of each kind. Exit status 0; it reports, it does not judge.
@@ -25,6 +26,23 @@ REF = re.compile(r"^(\D+?)\s*(\d+)\s*[:：]\s*(\d+)(?:\s*[-–—~～]\s*(?:(\d+
 SENTENCE_END = re.compile(r"(?<=[。！？!?])|\n")
 ENTRY = re.compile(r"^(?:👣+\s*过来人|🚶+\s*同是路人)[①②③④⑤⑥⑦⑧⑨⑩]?\s*[：:·]\s*(.*)$")
 MIN_SENTENCE = 14  # shorter sentences repeat naturally ("请安静片刻。")
+QUESTIONS = ("🌊 【井边叩问】", "🌊【井边叩问】", "🌊  【井边叩问】", "🌊 井边叩问", "🌊井边叩问")
+# Every other card's headings (docs/content-format.md): where the questions end.
+OTHER_HEADINGS = (
+    "🔦核心视角", "🔦 核心视角", "🔦【核心视角】", "核心视角：", "【核心视角】",
+    "💡【路上的灯】", "💡 路上的灯", "💡路上的灯", "💡  【路上的灯】", "【路上的灯】", "季度复盘模板",
+    "🚶 【同是路人】", "🚶🚶同是路人", "🚶【同是路人】", "🚶 同是路人", "🚶同是路人",
+    "👣 【过来人的脚印】", "👣👣过来人", "👣👣", "👣 过来人的脚印", "👣【过来人的脚印】", "👣过来人的脚印", "👣过来人",
+    "🗺 【今日当行的路】", "🗺【今日当行的路】", "🗺 今日当行的路", "🗺  【今日当行的路】", "🗺今日当行的路",
+    "⚠️ 【行者须知", "⚠️【行者须知", "⚠️ 行者须知", "⚠️  【行者须知", "⚠️行者须知", "⚠【行者须知", "⚠ 行者须知",
+    "⚠  【行者须知", "⚠行者须知", "行者须知】", "【行者须知】", "⚠️ 文化敏感提示", "⚠️ 领路人实用指引",
+    "⚠️ 心理安全机制", "⚠️ 原则层面的讨论", "⚠️ 危机识别与处理", "⚠️ 注意事项")
+QUOTE = re.compile(r"[“「\"]([^”」\"\n]+)[”」\"]")
+NOT_LETTERS = re.compile(r"[\s，。、；：！？,.;:!?‘’“”「」'\"（）()·—…]")
+MIN_VERSE_QUOTE = 4  # a shorter quotation ("灰", "同伴") is a word, not a verse
+# Characters a quotation from memory swaps for the Union Version's (作 for 做): such a
+# quotation still counts as that verse, and is reported unless its section reads the verse.
+LOOSE = str.maketrans("作", "做")
 
 
 def load(path):
@@ -122,6 +140,46 @@ def story_openings(data):
     return openings
 
 
+def plain(text):
+    return NOT_LETTERS.sub("", text)
+
+
+def first_of(text, headings, start=0):
+    found = [i for i in (text.find(h, start) for h in headings) if i >= 0]
+    return min(found) if found else -1
+
+
+def questions_and_lamps(content):
+    """The text of a section's 🌊 card and the 📖 lines of the section."""
+    start = first_of(content, QUESTIONS)
+    questions = ""
+    if start >= 0:
+        end = first_of(content, OTHER_HEADINGS, content.index("\n", start) if "\n" in content[start:] else len(content))
+        questions = content[start:end if end >= 0 else len(content)]
+    lamps = [line for line in content.splitlines() if line.lstrip().startswith("📖")]
+    return questions, lamps
+
+
+def stray_verse_quotes(data):
+    """Quotations in a section's questions that are verses (some lamp of the handbook
+    holds them) but not among the section's own lamps: (place, quotation) pairs,
+    and how many quotations were looked at and counted as verses."""
+    parsed = [(f"{stage}/{section}", *questions_and_lamps(content)) for stage, section, content in sections(data)]
+    every_lamp = [plain(lamp).translate(LOOSE) for _, _, lamps in parsed for lamp in lamps]
+    stray, quotes, verse_quotes = [], 0, 0
+    for where, questions, lamps in parsed:
+        own = [plain(lamp) for lamp in lamps]
+        for quote in QUOTE.findall(questions):
+            quotes += 1
+            text = plain(quote)
+            if len(text) < MIN_VERSE_QUOTE or not any(text.translate(LOOSE) in lamp for lamp in every_lamp):
+                continue
+            verse_quotes += 1
+            if not any(text in lamp for lamp in own):
+                stray.append((where, quote))
+    return stray, quotes, verse_quotes
+
+
 def main(argv):
     show_all = "--all" in argv
     args = [a for a in argv if a != "--all"]
@@ -148,6 +206,12 @@ def main(argv):
     for kind, openings in sorted(story_openings(data).items()):
         common = "，".join(f"{opening}… {count}" for opening, count in openings.most_common(3))
         print(f"{kind} stories: {sum(openings.values())}; most common openings: {common}")
+
+    stray, quotes, verse_quotes = stray_verse_quotes(data)
+    print(f"Questions quoting a verse their section does not read: {len(stray)} "
+          f"(of {quotes} quotations in questions, {verse_quotes} of them verses of the handbook's lamps)")
+    for where, quote in stray[:limit]:
+        print(f"  「{quote}」 [{where}]")
     return 0
 
 

@@ -3,6 +3,7 @@
 #include "app/startup_report.h"
 #include "app/window_placement.h"
 #include "platform/platform.h"
+#include "services/moved_sections.h"
 #include "services/reading_record.h"
 #include "ui/solvane_app.h"
 
@@ -44,6 +45,8 @@ int main(int argc, char *argv[])
     const auto platform = Platform::createDefault();
     Platform::install(platform.get());
     ReadingRecords::installMergeRule(platform->preferences());
+    // Before any page reads the record: marks under ids the handbook changed follow their sections.
+    MovedSections::fromAssets().carryOver();
 
     SolvaneApp root(Bootstrap::readDarkMode(1500ms));
     SolvaneApp::setInstance(&root);

@@ -15,6 +15,8 @@ inline QString preface() { return u"assets/data/preface.json"_s; }
 inline QString conclusion() { return u"assets/data/conclusion.json"_s; }
 inline QString lamps() { return u"assets/data/lamps_index.json"_s; }        // the weekday devotionals
 inline QString stagesIndex() { return u"assets/data/stages_index.json"_s; } // the devotionals' stage themes
+// The section ids earlier releases shipped, and where the moved ones went.
+inline QString sectionIds() { return u"assets/data/section_ids.json"_s; }
 
 // "assets/data/stage_NN.json" for a stage id: "stage_" removed, the rest
 // left-padded with "0" to two characters.

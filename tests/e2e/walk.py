@@ -520,7 +520,42 @@ def step_record(home, origin):
         app.kill()
 
 
+def step_old_record(home, origin):
+    """A record written against the first release's section ids opens the same sections."""
+    data = os.path.join(home, ".local", "share", "Solvane", "Solvane")
+    os.makedirs(data, exist_ok=True)
+
+    def text(value):
+        return {"type": "string", "value": json.dumps(value, ensure_ascii=False)}
+
+    # Stage 3's stopover was "3.6" and stage 15's was read from its text ("驻足"); both are "zhu" now.
+    values = {
+        "bookmark.stage_03.3.6": text({"stage": "stage_03", "section": "3.6",
+                                        "title": "驻足·数一数手里的托付", "added": 1760000000000}),
+        "reading_last_section": text({"stageId": "stage_15", "sectionId": "驻足",
+                                      "label": "吗哪的功课", "offset": 0}),
+    }
+    with open(os.path.join(data, "preferences.json"), "w", encoding="utf-8") as prefs:
+        json.dump({"version": 1, "values": values}, prefs, ensure_ascii=False)
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        app.click_on(contains="继续阅读 · ", role=BUTTON, timeout=10)
+        app.wait_for(contains="吗哪的功课", role=pyatspi.ROLE_LABEL, timeout=15)
+        back(app)
+        app.click_on("我的", TAB)
+        app.wait_for("行者")
+        app.scroll_to_end_for(contains="打开书签", role=BUTTON)
+        app.click_on(contains="打开书签", role=BUTTON, timeout=10)
+        app.wait_for(contains="数一数手里的托付", role=pyatspi.ROLE_LABEL, timeout=15)
+        back(app)
+        app.quit()
+    finally:
+        app.kill()
+
+
 STEPS = {
+    "old_record": step_old_record,
     "start_and_tabs": step_start_and_tabs,
     "reading": step_reading,
     "lamps": step_lamps,
@@ -562,6 +597,7 @@ PATHS = {
     "settings": [("settings", "reader")],
     "prayers": [("prayers", "reader")],
     "record": [("record", "reader")],
+    "old_record": [("old_record", "reader")],
     "find_and_read_on": [("find_and_read_on", "reader")],
     "update_offer": [("set_address_checking_updates", "reader"), publish_release,
                      ("update_offer", "reader")],

@@ -55,6 +55,10 @@ QJsonObject sectionObject(const QString &id, const QString &title, const QString
 const QString kSection = u"1.1里 · 题\n🔦 核心视角\n观\n💡【路上的灯】\n📖 诗篇 1:1 “不从恶人的计谋。”\n【解读】有福的人。\n"
                          u"📖 诗篇 1:2 \"昼夜思想。\"\n🌊 井边叩问\n问"_qs;
 
+// An earlier release shipped 1.0, which an edit renamed 1.1.
+const QByteArray kSectionIds = R"({"shipped": {"stage_01": ["1.0", "1.2", "zhu"], "stage_02": ["驻足"]},
+                                   "moved": {"stage_01": {"1.0": "1.1"}}})";
+
 } // namespace
 
 class TestContentTool : public QObject
@@ -104,6 +108,7 @@ void TestContentTool::writeContent()
     writeFile(m_dir + u"/data/stage_02.json",
               jsonBytes({{u"sections"_qs, QJsonArray{sectionObject(u"2.1"_qs, u"丙"_qs, u"💡 路上的灯\n📖 经 2:1 “光”\n第二程驻足｜回望\n停"_qs)}}}));
     writeFile(m_dir + u"/data/preface.json", jsonBytes({{u"title"_qs, u"前言"_qs}}));
+    writeFile(m_dir + u"/data/section_ids.json", kSectionIds);
     writeFile(m_dir + u"/data/conclusion.json",
               jsonBytes({{u"sections"_qs, QJsonArray{QJsonObject{{u"id"_qs, u"感恩"_qs}, {u"content"_qs, u"留着"_qs}}}}}));
     const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(16, '\0');
@@ -246,6 +251,17 @@ void TestContentTool::checkReportsProblems_data()
         << u"data/stage_02.json"_qs
         << stage1({sectionObject(u"2.1"_qs, u"丙"_qs, u"💡 路上的灯\n📖 经 2:1 “光”\n📊TBLSTART\na|b"_qs), sectionObject(u"zhu"_qs, u"停"_qs, u"停"_qs)})
         << u"/data/stage_02.json: section 2.1: a 📊TBLSTART has no 📊TBLEND line after it: the table is shown as plain text"_qs;
+    QTest::newRow("shipped id gone")
+        << u"data/stage_01.json"_qs
+        << stage1({sectionObject(u"1.1"_qs, u"甲"_qs, kSection), sectionObject(u"1.3"_qs, u"乙"_qs, u"🌊 井边叩问\n问"_qs),
+                   sectionObject(u"zhu"_qs, u"停"_qs, u"回望"_qs)})
+        << u"/data/section_ids.json: warning: section 1.2 of stage_01, shipped in an earlier release, is gone"_qs;
+    QTest::newRow("shipped id moved to nowhere")
+        << u"data/section_ids.json"_qs << QByteArray(R"({"shipped": {"stage_01": ["1.0"]}, "moved": {"stage_01": {"1.0": "1.9"}}})")
+        << u"/data/section_ids.json: moved stage_01 1.0: the stage has no section \"1.9\""_qs;
+    QTest::newRow("moved id still in use")
+        << u"data/section_ids.json"_qs << QByteArray(R"({"moved": {"stage_01": {"1.2": "1.1"}}})")
+        << u"/data/section_ids.json: moved stage_01 1.2: the stage still has this id"_qs;
     QTest::newRow("unlisted stage file") << u"data/stage_09.json"_qs << stage1({})
                                          << u"/data/stage_09.json: no entry of index.json names this stage file, so it is never shown"_qs;
     QTest::newRow("missing stage file") << u"data/stage_01.json"_qs << QByteArray() << u"/data/stage_01.json: missing"_qs;

@@ -264,8 +264,8 @@ void TestDevotionalService::sundayItemIsServedWhole()
     QVERIFY(entry.isSunday);
     QVERIFY(!entry.lamp);
     QCOMPARE(entry.ref, QString("周日寄语"));
-    QCOMPARE(entry.text, QString("安息日，是神设立的礼物。放下工作，走进会众，去见那位活的主，也见祂的百姓。"));
-    QCOMPARE(entry.note, QString("今天不读亮光经文——去线下聚会，让神透过祂的百姓对你说话。"));
+    QCOMPARE(entry.text, QString("安息日，是神设立的礼物。放下工作，走进会众，去见那位活的主，也见他的百姓。"));
+    QCOMPARE(entry.note, QString("今天不读亮光经文——去线下聚会，让神透过他的百姓对你说话。"));
     QCOMPARE(entry.sourceLabel, QString("周日 · 去线下见面"));
     QCOMPARE(entry.title, QString("周日：去线下，见肢体"));
     // After item 6 comes item 0.

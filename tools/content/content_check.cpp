@@ -6,6 +6,7 @@
 #include "reader/section_check.h"
 #include "reader/section_header.h"
 #include "reader/stage_layout.h"
+#include "services/asset_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,7 @@ public:
         for (const StageSource &stage : m_content.stages)
             checkStage(stage);
         checkUnlistedStageFiles();
+        checkSectionIds();
         checkPreface();
         checkConclusion();
         if (m_content.index) {
@@ -164,6 +166,11 @@ private:
             expectTexts(file, QStringLiteral("sections[%1]: ").arg(position), section, kSectionTexts);
 
         const reader::StageLayout layout = reader::layoutStage(object, stage.entry);
+        QSet<QString> &ids = m_sectionIds[stage.stageId];
+        for (const reader::StageSection &section : layout.sections)
+            ids.insert(section.id);
+        if (layout.stopover)
+            ids.insert(layout.stopover->id);
         checkSectionCount(stage, layout);
         checkSections(file, layout);
         checkStopover(file, object, layout);
@@ -218,6 +225,39 @@ private:
             const QString path = m_content.pathOf(u"data/" + name);
             if (!listed.contains(path))
                 problem(path, QStringLiteral("no entry of index.json names this stage file, so it is never shown"));
+        }
+    }
+
+    // Readers' marks and bookmarks are keyed by section id: every id an earlier
+    // release shipped must still be there, or name in "moved" the id it has now.
+    void checkSectionIds()
+    {
+        const QString file = m_content.pathOf(AssetPaths::sectionIds().sliced(qsizetype(7)));
+        if (!QFile::exists(file) || !m_content.index)
+            return;
+        const std::optional<QJsonObject> ids = readObject(file);
+        if (!ids)
+            return;
+        const QJsonObject moved = ids->value(u"moved").toObject();
+        for (auto stage = moved.begin(); stage != moved.end(); ++stage) {
+            const QJsonObject moves = stage.value().toObject();
+            for (auto move = moves.begin(); move != moves.end(); ++move) {
+                const QString where = u"moved " + stage.key() + u' ' + move.key() + u": ";
+                if (m_sectionIds.value(stage.key()).contains(move.key()))
+                    problem(file, where + u"the stage still has this id, yet the program moves its readers' marks away");
+                else if (!m_sectionIds.value(stage.key()).contains(move.value().toString()))
+                    problem(file, where + u"the stage has no section \"" + move.value().toString() + u'"');
+            }
+        }
+        const QJsonObject shipped = ids->value(u"shipped").toObject();
+        for (auto stage = shipped.begin(); stage != shipped.end(); ++stage) {
+            for (const QJsonValue &id : stage.value().toArray()) {
+                const QString now = moved.value(stage.key()).toObject().value(id.toString()).toString(id.toString());
+                if (!m_sectionIds.value(stage.key()).contains(now))
+                    problem(file, u"warning: section " + id.toString() + u" of " + stage.key()
+                                      + u", shipped in an earlier release, is gone: readers' marks and bookmarks on it "
+                                        u"lead nowhere. Give a section that id again, or name its new id under \"moved\"");
+            }
         }
     }
 
@@ -287,6 +327,7 @@ private:
 
     const ContentDir &m_content;
     QStringList m_problems;
+    QHash<QString, QSet<QString>> m_sectionIds; // stage id -> its section and stopover ids
 };
 
 } // namespace
