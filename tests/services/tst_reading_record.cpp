@@ -1,5 +1,6 @@
 #include "platform/preferences_store.h"
 #include "services/reading_record.h"
+#include "services/storage_keys.h"
 
 #include <QTemporaryDir>
 #include <QTest>
