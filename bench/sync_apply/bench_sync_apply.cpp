@@ -63,7 +63,7 @@ enum class Mode { KeyByKey, GuiThread, Worker };
 void clearSynced(PreferencesStore &preferences)
 {
     for (const QString &key : preferences.keys()) {
-        if (SyncService::isSynced(key) || key == PreferenceKeys::lastSyncTime)
+        if (SyncService::isSynced(key) || key == PreferenceKeys::lastSyncTime.name)
             preferences.remove(key);
     }
     preferences.flush();
@@ -125,8 +125,8 @@ int main(int argc, char *argv[])
     TestServer server;
     if (!server.start())
         return 1;
-    platform->preferences().setString(PreferenceKeys::apiBaseUrl, server.origin());
-    QCoro::waitFor(platform->secureStore().write(SecretKeys::authToken, QStringLiteral("bench")));
+    PreferenceKeys::apiBaseUrl.write(platform->preferences(), server.origin());
+    QCoro::waitFor(platform->secureStore().write(SecretKeys::authToken.name, QStringLiteral("bench")));
 
     QFile scene(dir.filePath(QStringLiteral("scene.qml")));
     if (!scene.open(QIODevice::WriteOnly) || scene.write(kScene) < 0)

@@ -54,10 +54,9 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.setInitialProperties(
-        WindowPlacement::initialProperties(platform->preferences(), WindowPlacement::availableScreens()));
+    engine.setInitialProperties(WindowPlacement::initialProperties(WindowPlacement::availableScreens()));
     engine.load(Bootstrap::mainViewUrl());
-    WindowPlacement::saveOnQuit(engine, platform->preferences());
+    WindowPlacement::saveOnQuit(engine);
     QObject::connect(&instance, &SingleInstance::activationRequested, &engine,
                      [&engine] { bringToFront(engine); });
     StartupReport::attachIfRequested(engine);

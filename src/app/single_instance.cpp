@@ -1,14 +1,13 @@
 #include "app/single_instance.h"
 
+#include "app/log_categories.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLoggingCategory>
 #include <QThread>
-
-Q_LOGGING_CATEGORY(lcInstance, "solvane.instance")
 
 namespace {
 

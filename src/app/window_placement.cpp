@@ -1,7 +1,6 @@
 #include "app/window_placement.h"
 
-#include "platform/preferences_store.h"
-#include "services/storage_keys.h"
+#include "services/window_geometry.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -14,21 +13,6 @@ namespace {
 
 // Smaller than this is no reading window: a damaged or hand-edited value.
 constexpr QSize kSmallest(320, 240);
-
-std::optional<QRect> parseGeometry(const QString &text)
-{
-    const QStringList parts = text.split(u',');
-    if (parts.size() != 4)
-        return std::nullopt;
-    int numbers[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        numbers[i] = parts.at(i).trimmed().toInt(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
-}
 
 qint64 overlapArea(const QRect &a, const QRect &b)
 {
@@ -55,26 +39,9 @@ std::optional<QRect> WindowPlacement::fitted(const QRect &saved, const QList<QRe
     return placed;
 }
 
-std::optional<WindowPlacement::Saved> WindowPlacement::load(const PreferencesStore &preferences)
+QVariantMap WindowPlacement::initialProperties(const QList<QRect> &screens)
 {
-    const auto text = preferences.string(PreferenceKeys::windowGeometry);
-    const auto geometry = text ? parseGeometry(*text) : std::nullopt;
-    if (!geometry)
-        return std::nullopt;
-    return Saved{*geometry, preferences.boolean(PreferenceKeys::windowMaximized).value_or(false)};
-}
-
-bool WindowPlacement::store(PreferencesStore &preferences, const Saved &placement)
-{
-    const QRect &g = placement.geometry;
-    const QString text = QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
-    return preferences.setString(PreferenceKeys::windowGeometry, text)
-        && preferences.setBoolean(PreferenceKeys::windowMaximized, placement.maximized);
-}
-
-QVariantMap WindowPlacement::initialProperties(const PreferencesStore &preferences, const QList<QRect> &screens)
-{
-    const auto saved = load(preferences);
+    const std::optional<SavedWindow> saved = WindowGeometry::load();
     const auto geometry = saved ? fitted(saved->geometry, screens) : std::nullopt;
     if (!geometry)
         return {};
@@ -95,20 +62,19 @@ QList<QRect> WindowPlacement::availableScreens()
     return areas;
 }
 
-void WindowPlacement::saveOnQuit(QQmlApplicationEngine &engine, PreferencesStore &preferences)
+void WindowPlacement::saveOnQuit(QQmlApplicationEngine &engine)
 {
     const QList<QObject *> roots = engine.rootObjects();
     auto *window = roots.isEmpty() ? nullptr : qobject_cast<QWindow *>(roots.constFirst());
     if (!window)
         return;
-    auto *placement = new WindowPlacement(window, preferences);  // owned by the window
+    auto *placement = new WindowPlacement(window);  // owned by the window
     connect(qApp, &QCoreApplication::aboutToQuit, placement, &WindowPlacement::save);
 }
 
-WindowPlacement::WindowPlacement(QWindow *window, PreferencesStore &preferences)
+WindowPlacement::WindowPlacement(QWindow *window)
     : QObject(window)
     , m_window(window)
-    , m_preferences(preferences)
     , m_normalGeometry(window->geometry())
 {
     for (const auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
@@ -127,5 +93,5 @@ bool WindowPlacement::save() const
     if (!m_window)
         return false;
     const bool maximized = m_window->windowStates().testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen);
-    return store(m_preferences, Saved{maximized ? m_normalGeometry : m_window->geometry(), maximized});
+    return WindowGeometry::store(SavedWindow{maximized ? m_normalGeometry : m_window->geometry(), maximized});
 }

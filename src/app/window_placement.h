@@ -7,7 +7,6 @@
 #include <QVariantMap>
 #include <optional>
 
-class PreferencesStore;
 class QQmlApplicationEngine;
 class QWindow;
 
@@ -18,33 +17,24 @@ class WindowPlacement : public QObject
     Q_OBJECT
 
 public:
-    struct Saved
-    {
-        QRect geometry;
-        bool maximized = false;
-    };
-
     // The saved rectangle moved and shrunk to lie on the screen it overlaps most;
     // none when it lies on no screen (a monitor since unplugged) or is no window at all.
     static std::optional<QRect> fitted(const QRect &saved, const QList<QRect> &screens);
-    static std::optional<Saved> load(const PreferencesStore &preferences);
-    static bool store(PreferencesStore &preferences, const Saved &placement);
     // The root window's initial properties (x, y, width, height, visibility) for the stored placement.
-    static QVariantMap initialProperties(const PreferencesStore &preferences, const QList<QRect> &screens);
+    static QVariantMap initialProperties(const QList<QRect> &screens);
     // The available areas of the connected screens.
     static QList<QRect> availableScreens();
 
     // Follows the engine's root window and stores its placement when the program quits.
-    static void saveOnQuit(QQmlApplicationEngine &engine, PreferencesStore &preferences);
+    static void saveOnQuit(QQmlApplicationEngine &engine);
 
     // Follows `window` so that save() knows its last ordinary (not maximised) geometry.
-    WindowPlacement(QWindow *window, PreferencesStore &preferences);
+    explicit WindowPlacement(QWindow *window);
     bool save() const;
 
 private:
     void noteGeometry();
 
     QPointer<QWindow> m_window;
-    PreferencesStore &m_preferences;
     QRect m_normalGeometry;
 };

@@ -1,12 +1,11 @@
 #include "platform/asset_source.h"
 
+#include "platform/log_categories.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 // Quiet unless asked for ("solvane.assets.debug=true"): shows which copy of the handbook is read.
-Q_LOGGING_CATEGORY(lcAssets, "solvane.assets", QtInfoMsg)
-
 namespace {
 
 // Asset paths come partly from content (stage ids): never let one climb out of its root.

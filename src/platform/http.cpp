@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -101,6 +102,21 @@ QByteArray HttpResponse::header(const QByteArray &name) const
 Http::Http(QNetworkAccessManager *manager)
     : m_manager(manager)
 {
+}
+
+int Http::pending() const
+{
+    const QList<QNetworkReply *> replies = m_manager->findChildren<QNetworkReply *>();
+    return int(std::count_if(replies.begin(), replies.end(), [](QNetworkReply *reply) { return reply->isRunning(); }));
+}
+
+void Http::abortAll()
+{
+    // Every reply is the manager's child until it is deleted.
+    for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>()) {
+        if (reply->isRunning())
+            reply->abort();
+    }
 }
 
 QNetworkRequest Http::request(const QUrl &url, const HttpHeaders &headers, Redirects redirects) const

@@ -97,6 +97,12 @@ public:
     QCoro::Task<DownloadResult> download(QUrl url, QString filePath, Progress progress,
                                          DownloadLimits limits, std::stop_token stop = {});
 
+    // Requests and downloads started and not yet finished.
+    int pending() const;
+    // Ends every one of them at once, each coming back failed, so that nothing is left
+    // waiting on the network when its owner ends (a test ending with a page's request out).
+    void abortAll();
+
 private:
     QNetworkRequest request(const QUrl &url, const HttpHeaders &headers, Redirects redirects) const;
     QCoro::Task<HttpResponse> exchange(QNetworkReply *reply, RequestLimits limits);

@@ -1,10 +1,9 @@
 #include "platform/keychain_secure_store.h"
 
-#include <QCoro/QCoroSignal>
-#include <QLoggingCategory>
-#include <qt6keychain/keychain.h>
+#include "platform/log_categories.h"
 
-Q_LOGGING_CATEGORY(lcSecureStore, "solvane.securestore")
+#include <QCoro/QCoroSignal>
+#include <qt6keychain/keychain.h>
 
 KeychainSecureStore::KeychainSecureStore(QString serviceName, QString fallbackFilePath)
     : m_service(std::move(serviceName))

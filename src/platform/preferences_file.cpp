@@ -1,5 +1,7 @@
 #include "platform/preferences_file.h"
 
+#include "platform/log_categories.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -8,13 +10,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-
-Q_LOGGING_CATEGORY(lcPreferencesFile, "solvane.preferences")
 
 using namespace Qt::StringLiterals;
 
@@ -201,13 +200,13 @@ bool PreferencesFile::setAside(bool keepOriginal)
     QFile file(m_path);
     const bool done = keepOriginal ? file.copy(aside) : file.rename(aside);
     if (!done) {
-        qCWarning(lcPreferencesFile).noquote()
+        qCWarning(lcPreferences).noquote()
             << "Preferences file is damaged and could not be kept aside as" << aside
             << u"("_s + file.errorString() + u");"_s
             << "it is left untouched and changes are not saved this run";
         return false;
     }
-    qCWarning(lcPreferencesFile).noquote()
+    qCWarning(lcPreferences).noquote()
         << "Preferences file" << (keepOriginal ? "has unreadable entries; its readable ones are kept, a copy is at"
                                               : "could not be read; moved aside to")
         << aside;

@@ -1,13 +1,12 @@
 #include "platform/preferences_store.h"
 
+#include "platform/log_categories.h"
+
 #include <QCoro/QCoroSignal>
 #include <QDateTime>
 #include <QFutureWatcher>
-#include <QLoggingCategory>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
-
-Q_LOGGING_CATEGORY(lcPreferences, "solvane.preferences")
 
 namespace {
 

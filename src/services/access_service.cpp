@@ -1,19 +1,17 @@
 #include "services/access_service.h"
 
 #include "platform/platform.h"
+#include "services/log_categories.h"
 #include "services/reading_record.h"
 #include "services/settings_service.h"
 #include "services/storage_keys.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QUuid>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcAccess, "solvane.access")
 
 namespace {
 
@@ -44,11 +42,11 @@ bool isUsableToken(const QString &token)
 
 QCoro::Task<QString> AccessService::getDeviceId()
 {
-    const QString override = Platform::current().preferences().string(PreferenceKeys::deviceIdOverride).value_or(QString());
+    const QString override = PreferenceKeys::deviceIdOverride.read(Platform::current().preferences());
     if (!override.isEmpty())
         co_return override;
 
-    const SecretLookup stored = co_await Platform::current().secureStore().lookup(SecretKeys::deviceId);
+    const SecretLookup stored = co_await Platform::current().secureStore().lookup(SecretKeys::deviceId.name);
     if (stored.status == SecretLookup::Status::Failed) {
         // A fresh identity now would replace the real one once the store answers again.
         qCWarning(lcAccess) << "The device identity could not be read";
@@ -58,7 +56,7 @@ QCoro::Task<QString> AccessService::getDeviceId()
         co_return stored.value;
 
     const QString created = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const bool written = co_await Platform::current().secureStore().write(SecretKeys::deviceId, created);
+    const bool written = co_await Platform::current().secureStore().write(SecretKeys::deviceId.name, created);
     if (!written) {
         qCWarning(lcAccess) << "The device identity could not be stored";
         co_return QString();
@@ -74,7 +72,7 @@ QCoro::Task<QString> AccessService::getApiBase()
 QCoro::Task<std::optional<QString>> AccessService::ensureToken(QString base, bool force)
 {
     const QString cached =
-        (co_await Platform::current().secureStore().read(SecretKeys::authToken)).value_or(QString());
+        (co_await Platform::current().secureStore().read(SecretKeys::authToken.name)).value_or(QString());
     if (!cached.isEmpty() && !force)
         co_return cached;
     if (!base.isEmpty()) {
@@ -108,7 +106,7 @@ QCoro::Task<std::optional<QString>> AccessService::logIn(QString base)
             qCDebug(lcAccess).noquote() << "Device login at" << path << "gave no usable token";
             co_return std::nullopt;
         }
-        const bool written = co_await Platform::current().secureStore().write(SecretKeys::authToken, token.toString());
+        const bool written = co_await Platform::current().secureStore().write(SecretKeys::authToken.name, token.toString());
         if (!written) {
             qCWarning(lcAccess) << "The login token could not be stored";
             co_return std::nullopt;
@@ -148,7 +146,7 @@ bool AccessService::markReadLocal(const QString &stageId, const QString &section
 {
     ReadingRecord record = readMap();
     record.insert(stageId + u'.' + sectionId, Platform::current().clock().now().toMSecsSinceEpoch());
-    if (!Platform::current().preferences().setString(PreferenceKeys::readMap, ReadingRecords::encode(record))) {
+    if (!PreferenceKeys::readMap.write(Platform::current().preferences(), ReadingRecords::encode(record))) {
         qCWarning(lcAccess) << "The reading mark could not be stored";
         return false;
     }
@@ -157,7 +155,7 @@ bool AccessService::markReadLocal(const QString &stageId, const QString &section
 
 ReadingRecord AccessService::readMap()
 {
-    return ReadingRecords::decode(Platform::current().preferences().value(PreferenceKeys::readMap));
+    return ReadingRecords::decode(Platform::current().preferences().value(PreferenceKeys::readMap.name));
 }
 
 QCoro::Task<> AccessService::reportRead(QString base, QString stageId, QString sectionId)

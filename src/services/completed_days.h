@@ -13,7 +13,7 @@ class PreferencesStore;
 // day already counted, adds nothing.
 namespace CompletedDays {
 
-inline const QString kKey = PreferenceKeys::completedDays;
+inline const QString kKey = PreferenceKeys::completedDays.name;
 
 // The stored days, oldest first; an unreadable value reads as none.
 QList<QDate> read(const PreferencesStore &store);

@@ -1,13 +1,11 @@
 #include "services/content_service.h"
 
+#include "platform/log_categories.h"
 #include "platform/platform.h"
+#include "services/log_categories.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcContent, "solvane.content")
-Q_LOGGING_CATEGORY(lcAssetUrls, "solvane.assets")
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +47,6 @@ QUrl ContentService::assetUrl(const QString &path)
 {
     const QUrl found = Platform::current().assets().url(path);
     if (found.isEmpty())
-        qCWarning(lcAssetUrls) << "Image asset not found:" << path;
+        qCWarning(lcAssets) << "Image asset not found:" << path;
     return found;
 }

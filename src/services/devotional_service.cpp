@@ -2,14 +2,12 @@
 
 #include "platform/platform.h"
 #include "services/asset_paths.h"
+#include "services/log_categories.h"
 #include "services/storage_keys.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcDevotional, "solvane.devotional")
 
 namespace {
 
@@ -128,20 +126,20 @@ DevotionalEntry DevotionalService::fallbackEntry()
     return entry;
 }
 
-int DevotionalService::advanceDailyIndex(const QString &indexKey, const QString &dateKey, int count,
-                                         const QDateTime &now)
+int DevotionalService::advanceDailyIndex(const PreferenceKey<qint64> &indexKey,
+                                         const PreferenceKey<QString> &dateKey, int count, const QDateTime &now)
 {
     if (count < 1)
         return 0;
     PreferencesStore &preferences = Platform::current().preferences();
     const QString today = dayText(now.toLocalTime().date());
-    qint64 index = preferences.integer(indexKey).value_or(0);
-    if (preferences.string(dateKey).value_or(QString()) != today) {
+    qint64 index = indexKey.read(preferences);
+    if (dateKey.read(preferences) != today) {
         // Remainder first, so that no stored value, however large, overflows.
         const qint64 remainder = ((index % count) + count) % count;
         index = (remainder + 1) % count;
-        preferences.setString(dateKey, today);
-        preferences.setInteger(indexKey, index);
+        dateKey.write(preferences, today);
+        indexKey.write(preferences, index);
     }
     return int(qBound<qint64>(0, index, qint64(count) - 1));
 }

@@ -11,6 +11,9 @@
 #include <QString>
 #include <optional>
 
+template<typename T>
+class PreferenceKey;
+
 // Stage id -> that stage's object of the stages index.
 using StageIndex = QHash<QString, QJsonObject>;
 
@@ -31,8 +34,8 @@ public:
 
     // The sequence's index for the day of `now` (0 when count < 1, touching nothing):
     // the stored index, first moved one step on when the stored day differs.
-    static int advanceDailyIndex(const QString &indexKey, const QString &dateKey, int count,
-                                 const QDateTime &now);
+    static int advanceDailyIndex(const PreferenceKey<qint64> &indexKey, const PreferenceKey<QString> &dateKey,
+                                 int count, const QDateTime &now);
     // The day as stored beside an index: "2027-1-5", no leading zeros.
     static QString dayText(const QDate &date);
     // "第3程 · theme · 3.1"; the theme falls back on the title's part before "｜".

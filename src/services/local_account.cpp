@@ -11,7 +11,7 @@ QCoro::Task<bool> clear()
     Platform &platform = Platform::current();
     const bool cleared = platform.preferences().clear();
     SyncService::instance().forgetLastOutcome();
-    const bool removed = co_await platform.secureStore().remove(SecretKeys::authToken);
+    const bool removed = co_await platform.secureStore().remove(SecretKeys::authToken.name);
     co_return cleared && removed;
 }
 

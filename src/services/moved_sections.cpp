@@ -3,17 +3,15 @@
 #include "platform/platform.h"
 #include "services/asset_paths.h"
 #include "services/bookmarks.h"
+#include "services/log_categories.h"
 #include "services/reading_places.h"
 #include "services/reading_record.h"
 #include "services/storage_keys.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcMoved, "solvane.moved")
 
 namespace {
 
@@ -77,7 +75,7 @@ bool MovedSections::carryOver() const
 // A mark under an old id joins the new id's, the later time kept.
 bool MovedSections::carryMarks() const
 {
-    const ReadingRecord record = ReadingRecords::decode(preferences().value(PreferenceKeys::readMap));
+    const ReadingRecord record = ReadingRecords::decode(preferences().value(PreferenceKeys::readMap.name));
     ReadingRecord carried;
     for (auto mark = record.begin(); mark != record.end(); ++mark) {
         // "stage_03.3.6": stage ids hold no dot, section ids may.
@@ -88,7 +86,7 @@ bool MovedSections::carryMarks() const
     }
     if (carried == record)
         return true;
-    return preferences().setString(PreferenceKeys::readMap, ReadingRecords::encode(carried));
+    return PreferenceKeys::readMap.write(preferences(), ReadingRecords::encode(carried));
 }
 
 // The bookmark moves to the new key unless one stands there already; the old key

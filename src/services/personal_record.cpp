@@ -73,7 +73,7 @@ qsizetype completedDays()
 
 ReadingCalendar calendar(int weeks)
 {
-    return ReadingCalendar::of(ReadingRecords::decode(preferences().value(PreferenceKeys::readMap)), today(), weeks);
+    return ReadingCalendar::of(ReadingRecords::decode(preferences().value(PreferenceKeys::readMap.name)), today(), weeks);
 }
 
 RecordSnapshot snapshot()

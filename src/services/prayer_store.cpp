@@ -26,7 +26,7 @@ Prayer fromJson(const QJsonObject &object)
 
 QJsonArray storedArray()
 {
-    const std::optional<QString> stored = Platform::current().preferences().string(PreferenceKeys::prayerList);
+    const std::optional<QString> stored = PreferenceKeys::prayerList.find(Platform::current().preferences());
     const QJsonDocument document = stored ? QJsonDocument::fromJson(stored->toUtf8()) : QJsonDocument();
     if (document.isArray())
         return document.array();
@@ -71,7 +71,7 @@ std::optional<Prayer> add(const QString &title, const QString &content)
     QJsonArray next = storedArray();
     next.prepend(toJson(added));
     const QString text = QString::fromUtf8(QJsonDocument(next).toJson(QJsonDocument::Compact));
-    if (!Platform::current().preferences().setString(PreferenceKeys::prayerList, text))
+    if (!PreferenceKeys::prayerList.write(Platform::current().preferences(), text))
         return std::nullopt;
     return added;
 }

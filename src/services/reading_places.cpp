@@ -43,7 +43,7 @@ QJsonArray storedOpenCardsList()
 {
     if (!Platform::isInstalled())
         return {};
-    const std::optional<QString> stored = Platform::current().preferences().string(PreferenceKeys::openCards);
+    const std::optional<QString> stored = Platform::current().preferences().string(PreferenceKeys::openCards.name);
     return stored ? QJsonDocument::fromJson(stored->toUtf8()).array() : QJsonArray();
 }
 
@@ -70,7 +70,7 @@ std::optional<ReadingPlaces::LastSection> ReadingPlaces::lastSection()
     // A page closed as the program ends may outlive the platform.
     if (!Platform::isInstalled())
         return std::nullopt;
-    const std::optional<QString> stored = Platform::current().preferences().string(PreferenceKeys::lastSection);
+    const std::optional<QString> stored = PreferenceKeys::lastSection.find(Platform::current().preferences());
     if (!stored)
         return std::nullopt;
     const QJsonObject object = QJsonDocument::fromJson(stored->toUtf8()).object();
@@ -92,7 +92,7 @@ bool ReadingPlaces::setLastSection(const LastSection &last)
     if (!Platform::isInstalled())
         return false;
     const QString text = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    return Platform::current().preferences().setString(PreferenceKeys::lastSection, text);
+    return PreferenceKeys::lastSection.write(Platform::current().preferences(), text);
 }
 
 void ReadingPlaces::forgetRun()
@@ -132,5 +132,5 @@ bool ReadingPlaces::storeOpenCards(const QString &stageId, const QString &sectio
     if (!Platform::isInstalled())
         return false;
     const QString text = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
-    return Platform::current().preferences().setString(PreferenceKeys::openCards, text);
+    return Platform::current().preferences().setString(PreferenceKeys::openCards.name, text);
 }

@@ -18,12 +18,12 @@ AspectStore storeOf(ReadingPreferences::Aspect aspect)
 {
     using Aspect = ReadingPreferences::Aspect;
     switch (aspect) {
-    case Aspect::Typeface: return {PreferenceKeys::readingTypeface, {"hei"_L1, "song"_L1, "kai"_L1}, 0};
-    case Aspect::Weight: return {PreferenceKeys::readingWeight, {"bold"_L1, "regular"_L1}, 0};
-    case Aspect::Spacing: return {PreferenceKeys::readingSpacing, {"tight"_L1, "standard"_L1, "wide"_L1}, 1};
-    case Aspect::Column: return {PreferenceKeys::readingColumn, {"standard"_L1, "narrow"_L1}, 0};
-    case Aspect::Cards: return {PreferenceKeys::readingCards, {"collapsed"_L1, "expanded"_L1, "remembered"_L1}, 0};
-    case Aspect::Scripture: return {PreferenceKeys::readingScripture, {"italic"_L1, "upright"_L1}, 0};
+    case Aspect::Typeface: return {PreferenceKeys::readingTypeface.name, {"hei"_L1, "song"_L1, "kai"_L1}, 0};
+    case Aspect::Weight: return {PreferenceKeys::readingWeight.name, {"bold"_L1, "regular"_L1}, 0};
+    case Aspect::Spacing: return {PreferenceKeys::readingSpacing.name, {"tight"_L1, "standard"_L1, "wide"_L1}, 1};
+    case Aspect::Column: return {PreferenceKeys::readingColumn.name, {"standard"_L1, "narrow"_L1}, 0};
+    case Aspect::Cards: return {PreferenceKeys::readingCards.name, {"collapsed"_L1, "expanded"_L1, "remembered"_L1}, 0};
+    case Aspect::Scripture: return {PreferenceKeys::readingScripture.name, {"italic"_L1, "upright"_L1}, 0};
     }
     return {};
 }

@@ -92,7 +92,7 @@ ReadingRecord plausibleMarks(const QString &text)
 
 void installMergeRule(PreferencesStore &store)
 {
-    store.setMergeRule(PreferenceKeys::readMap, [](const QVariant &inFile, const QVariant &ours) -> QVariant {
+    store.setMergeRule(PreferenceKeys::readMap.name, [](const QVariant &inFile, const QVariant &ours) -> QVariant {
         return encode(merged(decode(ours), decode(inFile)));
     });
 }

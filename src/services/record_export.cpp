@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kPrayersKey = PreferenceKeys::prayerList;
+const QString kPrayersKey = PreferenceKeys::prayerList.name;
 const QStringList kPrayerFields{u"title"_s, u"content"_s, u"category"_s, u"status"_s, u"date"_s};
 
 // Local time with its offset, so the file says when it was for the reader.
@@ -81,7 +81,7 @@ namespace RecordExport {
 RecordSnapshot collect(const PreferencesStore &store, const QDateTime &now)
 {
     return {now,
-            ReadingRecords::decode(store.value(PreferenceKeys::readMap)),
+            ReadingRecords::decode(store.value(PreferenceKeys::readMap.name)),
             Bookmarks::list(store),
             Reflections::list(store),
             storedPrayers(store),

@@ -10,7 +10,7 @@ namespace SearchHistory {
 
 QStringList recent()
 {
-    const std::optional<QString> stored = Platform::current().preferences().string(PreferenceKeys::searchRecent);
+    const std::optional<QString> stored = PreferenceKeys::searchRecent.find(Platform::current().preferences());
     QStringList recent;
     if (!stored)
         return recent;
@@ -28,13 +28,13 @@ QStringList remember(QStringList recent, const QString &query)
     while (recent.size() > kLimit)
         recent.removeLast();
     const QByteArray text = QJsonDocument(QJsonArray::fromStringList(recent)).toJson(QJsonDocument::Compact);
-    Platform::current().preferences().setString(PreferenceKeys::searchRecent, QString::fromUtf8(text));
+    PreferenceKeys::searchRecent.write(Platform::current().preferences(), QString::fromUtf8(text));
     return recent;
 }
 
 void clear()
 {
-    Platform::current().preferences().remove(PreferenceKeys::searchRecent);
+    PreferenceKeys::searchRecent.remove(Platform::current().preferences());
 }
 
 } // namespace SearchHistory

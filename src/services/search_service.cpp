@@ -4,17 +4,15 @@
 #include "reader/search_documents.h"
 #include "reader/stage_layout.h"
 #include "services/asset_paths.h"
+#include "services/log_categories.h"
 
 #include <QCoro/QCoroFuture>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <optional>
-
-Q_LOGGING_CATEGORY(lcSearch, "solvane.search")
 
 namespace {
 

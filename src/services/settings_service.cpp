@@ -18,31 +18,32 @@ std::optional<bool> darkFromText(const std::optional<QString> &stored)
 QString SettingsService::serverAddress()
 {
     const PreferencesStore &preferences = Platform::current().preferences();
-    if (!preferences.contains(PreferenceKeys::apiBaseUrl))
-        return QStringLiteral(SOLVANE_DEFAULT_API_BASE);
+    const auto &key = PreferenceKeys::apiBaseUrl;
+    if (!preferences.contains(key.name))
+        return key.fallback;
     // Anything but text is no address: stay offline rather than guess one.
-    return preferences.string(PreferenceKeys::apiBaseUrl).value_or(QString());
+    return key.find(preferences).value_or(QString());
 }
 
 bool SettingsService::setServerAddress(const QString &address)
 {
-    return Platform::current().preferences().setString(PreferenceKeys::apiBaseUrl, address.trimmed());
+    return PreferenceKeys::apiBaseUrl.write(Platform::current().preferences(), address.trimmed());
 }
 
 QCoro::Task<std::optional<bool>> SettingsService::darkMode(std::chrono::milliseconds limit)
 {
-    co_return darkFromText(co_await Platform::current().secureStore().read(SecretKeys::darkMode, limit));
+    co_return darkFromText(co_await Platform::current().secureStore().read(SecretKeys::darkMode.name, limit));
 }
 
 QCoro::Task<std::optional<bool>> SettingsService::darkMode()
 {
-    co_return darkFromText(co_await Platform::current().secureStore().read(SecretKeys::darkMode));
+    co_return darkFromText(co_await Platform::current().secureStore().read(SecretKeys::darkMode.name));
 }
 
 QCoro::Task<bool> SettingsService::setDarkMode(bool dark)
 {
     // Named locals, not temporaries in the awaited call: GCC 12 mishandles those across a suspension.
-    const QString key = SecretKeys::darkMode;
+    const QString key = SecretKeys::darkMode.name;
     const QString value = dark ? QStringLiteral("true") : QStringLiteral("false");
     const bool written = co_await Platform::current().secureStore().write(key, value);
     co_return written;
@@ -50,14 +51,12 @@ QCoro::Task<bool> SettingsService::setDarkMode(bool dark)
 
 std::optional<double> SettingsService::textScale()
 {
-    bool ok = false;
-    const double factor = Platform::current().preferences().value(PreferenceKeys::textScale).toDouble(&ok);
-    return ok ? std::optional<double>(factor) : std::nullopt;
+    return PreferenceKeys::textScale.find(Platform::current().preferences());
 }
 
 bool SettingsService::setTextScale(double factor)
 {
-    return Platform::current().preferences().setReal(PreferenceKeys::textScale, factor);
+    return PreferenceKeys::textScale.write(Platform::current().preferences(), factor);
 }
 
 bool SettingsService::secretsAnswering()

@@ -1,11 +1,8 @@
 #include "services/startup_tasks.h"
 
 #include "services/access_service.h"
+#include "services/log_categories.h"
 #include "services/sync_service.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcStartup, "solvane.startup")
 
 namespace StartupTasks {
 

@@ -1,75 +1,78 @@
 #pragma once
 
-#include <QLatin1StringView>
+#include "services/preference_key.h"
 
-// Every key this program stores under, each spelled here and nowhere else.
-// Readers' files already hold these names: renaming one loses what was stored.
+// Every key this program stores under, each declared here and nowhere else: its name
+// on disk, its type, its default and whether it syncs. Read and write through the key
+// (PreferenceKeys::updateOnlyWifi.read(store)). Readers' files already hold these
+// names: renaming one loses what was stored. The layers test reads this table.
 
 // The preferences file (PreferencesStore): plain values, some of them synced.
 namespace PreferenceKeys {
+using enum Sync;
 
-// Keys starting with these travel with the sync, in both directions.
-inline constexpr QLatin1StringView readMap{"read_map"}; // the reading record (reading_record.h)
+// Keys starting with these travel with the sync, in both directions (with read_map).
 // Bookmarks, one key per section: "bookmark." + section key (bookmarks.h).
 inline constexpr QLatin1StringView bookmarkPrefix{"bookmark"};
 inline constexpr QLatin1StringView settingsPrefix{"settings"};
 // Reflections, one key per day: "journal." + yyyy-MM-dd (reflections.h).
 inline constexpr QLatin1StringView journalPrefix{"journal"};
 
-inline constexpr QLatin1StringView textScale{"settings_text_scale"}; // real: reading text factor (synced)
-// The reading preferences, each a text naming the option (reading_preferences.h); synced.
-inline constexpr QLatin1StringView readingTypeface{"settings_reading_typeface"}; // hei, song, kai
-inline constexpr QLatin1StringView readingWeight{"settings_reading_weight"};     // bold, regular
-inline constexpr QLatin1StringView readingSpacing{"settings_reading_spacing"};   // tight, standard, wide
-inline constexpr QLatin1StringView readingColumn{"settings_reading_column"};     // standard, narrow
-inline constexpr QLatin1StringView readingCards{"settings_reading_cards"};       // collapsed, expanded, remembered
-inline constexpr QLatin1StringView readingScripture{"settings_reading_scripture"}; // italic, upright
+// Name on disk, default, synced or local. Texts marked JSON hold a JSON document.
+inline constexpr PreferenceKey<QString> readMap{"read_map", "{}", Synced}; // JSON: the reading record (reading_record.h)
+inline constexpr PreferenceKey<double> textScale{"settings_text_scale", 1.0, Synced}; // reading text factor
+// The reading preferences, each a text naming the option (reading_preferences.h).
+inline constexpr PreferenceKey<QString> readingTypeface{"settings_reading_typeface", "hei", Synced}; // hei, song, kai
+inline constexpr PreferenceKey<QString> readingWeight{"settings_reading_weight", "bold", Synced};     // bold, regular
+inline constexpr PreferenceKey<QString> readingSpacing{"settings_reading_spacing", "standard", Synced}; // tight, standard, wide
+inline constexpr PreferenceKey<QString> readingColumn{"settings_reading_column", "standard", Synced};   // standard, narrow
+inline constexpr PreferenceKey<QString> readingCards{"settings_reading_cards", "collapsed", Synced};    // collapsed, expanded, remembered
+inline constexpr PreferenceKey<QString> readingScripture{"settings_reading_scripture", "italic", Synced}; // italic, upright
 
-// The server address: text; "" means offline, absent means the build's default.
-inline constexpr QLatin1StringView apiBaseUrl{"api_base_url"};
+// The server address; "" means offline.
+inline constexpr PreferenceKey<QString> apiBaseUrl{"api_base_url", SOLVANE_DEFAULT_API_BASE, Local};
 // A device id the reader set by hand, used instead of the secure store's.
-inline constexpr QLatin1StringView deviceIdOverride{"device_id_override"};
-// The millisecond time this installation first synced, sent to the server as
-// the sync's device id. Not the secure store's device UUID, despite the name.
-inline constexpr QLatin1StringView firstSyncStamp{"device_id"};
-inline constexpr QLatin1StringView lastSyncTime{"last_sync_time"};  // text: the server's time of the last pull
-inline constexpr QLatin1StringView syncLastSuccess{"sync_last_success"}; // integer: ms when a sync last fully succeeded
-// Integer: local changes up to this ms (the device's clock) reached the server named by
-// syncSentServer (text), but for the keys in syncUnsentKeys (JSON array text); later
-// ones are still to be sent.
-inline constexpr QLatin1StringView syncSentUntil{"sync_sent_until"};
-inline constexpr QLatin1StringView syncSentServer{"sync_sent_server"};
-inline constexpr QLatin1StringView syncUnsentKeys{"sync_unsent_keys"};
+inline constexpr PreferenceKey<QString> deviceIdOverride{"device_id_override", "", Local};
+// The millisecond time this installation first synced, sent to the server as the
+// sync's device id. Not the secure store's device UUID, despite the name.
+inline constexpr PreferenceKey<QString> firstSyncStamp{"device_id", "", Local};
+inline constexpr PreferenceKey<QString> lastSyncTime{"last_sync_time", "", Local}; // the server's time of the last pull
+inline constexpr PreferenceKey<qint64> syncLastSuccess{"sync_last_success", 0, Local}; // ms when a sync last ran to its end
+// Local changes up to this ms (the device's clock) reached the server named by
+// syncSentServer, but for the keys in syncUnsentKeys (JSON array); later ones are still to be sent.
+inline constexpr PreferenceKey<qint64> syncSentUntil{"sync_sent_until", 0, Local};
+inline constexpr PreferenceKey<QString> syncSentServer{"sync_sent_server", "", Local};
+inline constexpr PreferenceKey<QString> syncUnsentKeys{"sync_unsent_keys", "[]", Local};
 
-inline constexpr QLatin1StringView updateFrequency{"update_frequency"}; // immediate, daily, weekly, manual
-inline constexpr QLatin1StringView updateLastCheck{"update_last_check_ts"}; // integer: ms of the last check
-inline constexpr QLatin1StringView updateOnlyWifi{"update_only_wifi"};
-inline constexpr QLatin1StringView updateAutoInstall{"update_auto_install"};
+inline constexpr PreferenceKey<QString> updateFrequency{"update_frequency", "daily", Local}; // immediate, daily, weekly, manual
+inline constexpr PreferenceKey<qint64> updateLastCheck{"update_last_check_ts", 0, Local}; // ms of the last check
+inline constexpr PreferenceKey<bool> updateOnlyWifi{"update_only_wifi", true, Local};
+inline constexpr PreferenceKey<bool> updateAutoInstall{"update_auto_install", false, Local};
 
-inline constexpr QLatin1StringView devotionalIndex{"devotional_ptr"}; // integer: the weekday entry shown
-inline constexpr QLatin1StringView devotionalDate{"devotional_date"}; // the day it was advanced
-inline constexpr QLatin1StringView sundayIndex{"devotional_sun_ptr"};
-inline constexpr QLatin1StringView sundayDate{"devotional_sun_date"};
-inline constexpr QLatin1StringView devotionalDays{"devotional_days"}; // integer: devotionals completed
-// JSON array of the local dates (yyyy-MM-dd) on which the devotional was completed; not synced.
-inline constexpr QLatin1StringView completedDays{"devotional_completed_days"};
+inline constexpr PreferenceKey<qint64> devotionalIndex{"devotional_ptr", 0, Local}; // the weekday entry shown
+inline constexpr PreferenceKey<QString> devotionalDate{"devotional_date", "", Local}; // the day it was advanced
+inline constexpr PreferenceKey<qint64> sundayIndex{"devotional_sun_ptr", 0, Local};
+inline constexpr PreferenceKey<QString> sundayDate{"devotional_sun_date", "", Local};
+inline constexpr PreferenceKey<qint64> devotionalDays{"devotional_days", 0, Local}; // devotionals completed
+// JSON array of the local dates (yyyy-MM-dd) on which the devotional was completed.
+inline constexpr PreferenceKey<QString> completedDays{"devotional_completed_days", "[]", Local};
 
-inline constexpr QLatin1StringView prayerList{"prayer_list"}; // JSON array text (prayer_store.h)
-inline constexpr QLatin1StringView searchRecent{"search_recent"}; // JSON array of recent queries
-inline constexpr QLatin1StringView lastSection{"reading_last_section"}; // JSON object: the continue button's section
+inline constexpr PreferenceKey<QString> prayerList{"prayer_list", "[]", Local}; // JSON array (prayer_store.h)
+inline constexpr PreferenceKey<QString> searchRecent{"search_recent", "[]", Local}; // JSON array of recent queries
+inline constexpr PreferenceKey<QString> lastSection{"reading_last_section", "", Local}; // JSON object: the continue button's section
 // JSON array of {"section": stage + "/" + section, "open": [card indexes]}, latest first (reading_places.h).
-inline constexpr QLatin1StringView openCards{"reading_open_cards"};
+inline constexpr PreferenceKey<QString> openCards{"reading_open_cards", "[]", Local};
 
-inline constexpr QLatin1StringView windowGeometry{"window_geometry"}; // "x,y,width,height"
-inline constexpr QLatin1StringView windowMaximized{"window_maximized"};
+inline constexpr PreferenceKey<QString> windowGeometry{"window_geometry", "", Local}; // "x,y,width,height"
+inline constexpr PreferenceKey<bool> windowMaximized{"window_maximized", false, Local};
 
 } // namespace PreferenceKeys
 
 // The secure store (SecureStore): texts kept by the system's keychain.
 namespace SecretKeys {
 
-inline constexpr QLatin1StringView authToken{"auth_token"}; // the server's login token
-inline constexpr QLatin1StringView deviceId{"device_id"};   // this device's UUID, made once
-inline constexpr QLatin1StringView darkMode{"dark_mode"};   // "true" or "false"
+inline constexpr SecretKey authToken{"auth_token"}; // the server's login token
+inline constexpr SecretKey deviceId{"device_id"};   // this device's UUID, made once
+inline constexpr SecretKey darkMode{"dark_mode"};   // "true" or "false"
 
 } // namespace SecretKeys

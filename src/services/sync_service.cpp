@@ -3,20 +3,19 @@
 #include "platform/http.h"
 #include "platform/platform.h"
 #include "services/access_service.h"
+#include "services/log_categories.h"
 #include "services/reading_record.h"
 #include "services/storage_keys.h"
 #include "services/synced_values.h"
 #include "services/typed_json.h"
 
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QVariantList>
 #include <QVariantMap>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcSync, "solvane.sync")
 
 namespace {
 
@@ -90,12 +89,12 @@ struct SentState
 
 std::optional<SentState> sentState(const PreferencesStore &preferences, const QString &server, qint64 now)
 {
-    const std::optional<qint64> until = preferences.integer(PreferenceKeys::syncSentUntil);
-    if (!until || preferences.string(PreferenceKeys::syncSentServer) != server || *until > now)
+    const std::optional<qint64> until = preferences.integer(PreferenceKeys::syncSentUntil.name);
+    if (!until || preferences.string(PreferenceKeys::syncSentServer.name) != server || *until > now)
         return std::nullopt;
     SentState state{*until, {}};
     const QJsonArray unsent =
-        QJsonDocument::fromJson(preferences.string(PreferenceKeys::syncUnsentKeys).value_or(QString()).toUtf8()).array();
+        QJsonDocument::fromJson(preferences.string(PreferenceKeys::syncUnsentKeys.name).value_or(QString()).toUtf8()).array();
     for (const QJsonValue &key : unsent)
         state.unsent.insert(key.toString());
     return state;
@@ -136,7 +135,7 @@ SyncOutcome SyncOutcome::stopped(Failure failure, QString error)
     return outcome;
 }
 
-const QStringList SyncService::kSyncedPrefixes{PreferenceKeys::readMap, PreferenceKeys::bookmarkPrefix,
+const QStringList SyncService::kSyncedPrefixes{PreferenceKeys::readMap.name, PreferenceKeys::bookmarkPrefix,
                                                PreferenceKeys::settingsPrefix, PreferenceKeys::journalPrefix};
 
 SyncService &SyncService::instance()
@@ -147,13 +146,13 @@ SyncService &SyncService::instance()
 
 std::optional<qint64> SyncService::lastSuccess()
 {
-    return Platform::current().preferences().integer(PreferenceKeys::syncLastSuccess);
+    return Platform::current().preferences().integer(PreferenceKeys::syncLastSuccess.name);
 }
 
 int SyncService::unsyncedCount()
 {
     const PreferencesStore &preferences = Platform::current().preferences();
-    const QString server = preferences.string(PreferenceKeys::apiBaseUrl).value_or(QString());
+    const QString server = preferences.string(PreferenceKeys::apiBaseUrl.name).value_or(QString());
     return int(changedKeys(preferences, sentState(preferences, server, nowMs())).size());
 }
 
@@ -166,14 +165,14 @@ bool SyncService::isSynced(const QString &key)
 QCoro::Task<> SyncService::init()
 {
     const PreferencesStore &preferences = Platform::current().preferences();
-    m_baseUrl = preferences.string(PreferenceKeys::apiBaseUrl).value_or(QString());
-    m_firstSyncStamp = preferences.string(PreferenceKeys::firstSyncStamp).value_or(QString());
-    m_lastSyncTime = preferences.string(PreferenceKeys::lastSyncTime).value_or(QString());
-    m_token = (co_await Platform::current().secureStore().read(SecretKeys::authToken)).value_or(QString());
+    m_baseUrl = preferences.string(PreferenceKeys::apiBaseUrl.name).value_or(QString());
+    m_firstSyncStamp = preferences.string(PreferenceKeys::firstSyncStamp.name).value_or(QString());
+    m_lastSyncTime = preferences.string(PreferenceKeys::lastSyncTime.name).value_or(QString());
+    m_token = (co_await Platform::current().secureStore().read(SecretKeys::authToken.name)).value_or(QString());
 
     if (m_firstSyncStamp.isEmpty()) {
         m_firstSyncStamp = QString::number(nowMs());
-        if (!Platform::current().preferences().setString(PreferenceKeys::firstSyncStamp, m_firstSyncStamp))
+        if (!Platform::current().preferences().setString(PreferenceKeys::firstSyncStamp.name, m_firstSyncStamp))
             qCWarning(lcSync) << "The sync device id could not be stored";
     }
 }
@@ -362,7 +361,7 @@ std::optional<QVariant> SyncService::receivedValue(const QString &key, const QVa
     const std::optional<QVariant> fitting = SyncedValues::accepted(key, value, refusal);
     if (!fitting)
         return std::nullopt;
-    if (key == PreferenceKeys::readMap) {
+    if (key == PreferenceKeys::readMap.name) {
         // Mark by mark: a mark made here meanwhile, or one the server has not seen yet, stays.
         const ReadingRecord ours = ReadingRecords::decode(current);
         const ReadingRecord merged = ReadingRecords::merged(ours, ReadingRecords::plausibleMarks(fitting->toString()));
@@ -426,19 +425,19 @@ SyncOutcome SyncService::applyReply(const QByteArray &body)
         const QVariant current = changes.contains(key) ? changes.value(key).value : preferences.value(key);
         QString refusal;
         if (const auto value = receivedValue(key, item.value(u"value"_s), current, &refusal))
-            changes.insert(key, {*value, key == PreferenceKeys::readMap ? preferences.changedAt(key) : 0});
+            changes.insert(key, {*value, key == PreferenceKeys::readMap.name ? preferences.changedAt(key) : 0});
         else if (!refusal.isEmpty() && ++refused <= kLoggedRefusals)
             qCWarning(lcSync).noquote() << "Dropping received" << key << "-" << refusal;
     }
     if (refused > kLoggedRefusals)
         qCWarning(lcSync) << "Dropped" << refused << "received values in all";
-    changes.insert(PreferenceKeys::lastSyncTime, {serverTime.toString(), 0});
+    changes.insert(PreferenceKeys::lastSyncTime.name, {serverTime.toString(), 0});
     // A change made in the same millisecond as the collection is sent again, not lost.
-    changes.insert(PreferenceKeys::syncSentUntil, {m_collectedAt - 1, 0});
-    changes.insert(PreferenceKeys::syncSentServer, {m_baseUrl, 0});
-    changes.insert(PreferenceKeys::syncUnsentKeys, {keyList(m_unsent), 0});
+    changes.insert(PreferenceKeys::syncSentUntil.name, {m_collectedAt - 1, 0});
+    changes.insert(PreferenceKeys::syncSentServer.name, {m_baseUrl, 0});
+    changes.insert(PreferenceKeys::syncUnsentKeys.name, {keyList(m_unsent), 0});
     if (m_unsent.isEmpty())
-        changes.insert(PreferenceKeys::syncLastSuccess, {nowMs(), 0});
+        changes.insert(PreferenceKeys::syncLastSuccess.name, {nowMs(), 0});
     if (!preferences.setEntries(changes)) {
         qCWarning(lcSync) << "The received entries could not be stored";
         return SyncOutcome::stopped(Failure::CannotStore, QStringLiteral("cannot store the received entries"));

@@ -81,9 +81,9 @@ std::optional<std::optional<QVariant>> readingPreference(const QString &key, con
 
 std::optional<QVariant> accepted(const QString &key, const QVariant &value, QString *why)
 {
-    if (key == PreferenceKeys::readMap)
+    if (key == PreferenceKeys::readMap.name)
         return isText(value) ? std::optional(value) : refused(why, u"reading record is not text"_s);
-    if (key == PreferenceKeys::textScale)
+    if (key == PreferenceKeys::textScale.name)
         return textScale(value, why);
     if (const auto preference = readingPreference(key, value, why))
         return *preference;

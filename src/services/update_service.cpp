@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "services/access_service.h"
 #include "services/archive_check.h"
+#include "services/log_categories.h"
 #include "services/settings_service.h"
 #include "services/storage_keys.h"
 #include "services/update_reply.h"
@@ -14,13 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcUpdate, "solvane.update")
 
 namespace {
 
@@ -88,7 +86,7 @@ QCoro::Task<UpdateInfo> UpdateService::checkForUpdate(bool force)
     const QString base = co_await AccessService::getApiBase();
     if (base.isEmpty() || !shouldCheck(force))
         co_return UpdateInfo::none();
-    preferences().setInteger(PreferenceKeys::updateLastCheck, nowMs());
+    PreferenceKeys::updateLastCheck.write(preferences(), nowMs());
 
     const QString deviceId = co_await AccessService::getDeviceId();
     if (deviceId.isEmpty())
@@ -140,7 +138,7 @@ bool UpdateService::shouldCheck(bool force)
     if (force)
         return true;
     const QString frequency = getFrequency();
-    const qint64 elapsed = nowMs() - preferences().integer(PreferenceKeys::updateLastCheck).value_or(0);
+    const qint64 elapsed = nowMs() - PreferenceKeys::updateLastCheck.read(preferences());
     if (frequency == QLatin1String("immediate"))
         return true;
     if (frequency == QLatin1String("weekly"))
@@ -165,32 +163,32 @@ std::optional<QString> UpdateService::absoluteUrl(const std::optional<QString> &
 
 QString UpdateService::getFrequency()
 {
-    return preferences().string(PreferenceKeys::updateFrequency).value_or(QStringLiteral("daily"));
+    return PreferenceKeys::updateFrequency.read(preferences());
 }
 
 bool UpdateService::setFrequency(const QString &frequency)
 {
-    return preferences().setString(PreferenceKeys::updateFrequency, frequency);
+    return PreferenceKeys::updateFrequency.write(preferences(), frequency);
 }
 
 bool UpdateService::getOnlyWifi()
 {
-    return preferences().boolean(PreferenceKeys::updateOnlyWifi).value_or(true);
+    return PreferenceKeys::updateOnlyWifi.read(preferences());
 }
 
 bool UpdateService::setOnlyWifi(bool onlyWifi)
 {
-    return preferences().setBoolean(PreferenceKeys::updateOnlyWifi, onlyWifi);
+    return PreferenceKeys::updateOnlyWifi.write(preferences(), onlyWifi);
 }
 
 bool UpdateService::getAutoInstall()
 {
-    return preferences().boolean(PreferenceKeys::updateAutoInstall).value_or(false);
+    return PreferenceKeys::updateAutoInstall.read(preferences());
 }
 
 bool UpdateService::setAutoInstall(bool autoInstall)
 {
-    return preferences().setBoolean(PreferenceKeys::updateAutoInstall, autoInstall);
+    return PreferenceKeys::updateAutoInstall.write(preferences(), autoInstall);
 }
 
 QCoro::Task<UpdateService::Outcome> UpdateService::performUpdate(UpdateInfo info, Progress onProgress,

@@ -20,6 +20,9 @@ function Write-Log($text) {
 }
 function Wait-OldProgram {
   if ($oldPid -le 0) { return }
+  if (Get-Process -Id $oldPid -ErrorAction SilentlyContinue) {
+    Write-Log ('waiting for the program (process ' + $oldPid + ') to quit')
+  }
   Wait-Process -Id $oldPid -Timeout 60 -ErrorAction SilentlyContinue
   if (Get-Process -Id $oldPid -ErrorAction SilentlyContinue) { throw 'the program did not quit within 60 seconds' }
 }
@@ -137,6 +140,7 @@ const QByteArray kLinuxScript = R"sh(#!/bin/sh
   note() { echo "$(date '+%Y-%m-%d %H:%M:%S') $*" >>"$log" 2>/dev/null; }
   await_old_program() {
     case $old_pid in ''|0|*[!0-9]*) return 0 ;; esac
+    ! kill -0 "$old_pid" 2>/dev/null || note "waiting for the program (process $old_pid) to quit"
     tries=0
     while kill -0 "$old_pid" 2>/dev/null; do
       [ "$tries" -lt 300 ] || return 1

@@ -8,11 +8,11 @@ QCoro::Task<bool> UserService::incrementDevotionalDays()
 {
     Platform &platform = Platform::current();
     PreferencesStore &preferences = platform.preferences();
-    const QString key = PreferenceKeys::devotionalDays;
+    const auto &key = PreferenceKeys::devotionalDays;
     const QDateTime now = platform.clock().now();
     // The press count and the day go in one write: neither is ever stored without the other.
     const QHash<QString, QVariant> values{
-        {key, preferences.integer(key).value_or(0) + 1},
+        {key.name, key.read(preferences) + 1},
         {CompletedDays::kKey, CompletedDays::withDay(preferences, now.toLocalTime().date())}};
     if (!preferences.setValues(values, now.toMSecsSinceEpoch()))
         co_return false;

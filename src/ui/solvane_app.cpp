@@ -26,9 +26,10 @@ void SolvaneApp::setInstance(SolvaneApp *app)
 
 SolvaneApp *SolvaneApp::create(QQmlEngine *, QJSEngine *)
 {
-    if (!g_instance)
-        g_instance = new SolvaneApp(false);
-    QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
+    // QML borrows the root that main() (or a test) owns and installed; it never makes its own.
+    Q_ASSERT_X(g_instance, "SolvaneApp::create", "install the root with setInstance() before loading QML");
+    if (g_instance)
+        QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
     return g_instance;
 }
 

@@ -21,7 +21,8 @@ class SolvaneApp : public QObject
 public:
     explicit SolvaneApp(bool initialDarkMode, QObject *parent = nullptr);
 
-    // The instance main() made; QML gets this one.
+    // The instance main() made and owns; QML gets this one, so it is installed before
+    // any QML loads.
     static SolvaneApp *instance();
     static void setInstance(SolvaneApp *app);
     static SolvaneApp *create(QQmlEngine *, QJSEngine *);

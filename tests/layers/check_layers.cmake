@@ -13,14 +13,19 @@ foreach(path ${ui_files})
     endif()
 endforeach()
 
-# Whole keys only: a prefix ("settings") is also a plain word elsewhere.
-file(STRINGS ${SRC}/services/storage_keys.h key_lines REGEX "QLatin1StringView [a-zA-Z]+[a-wyzA-Z]\\{\"")
+# The keys declared in the table (PreferenceKey<type> and SecretKey entries). Whole keys
+# only: a prefix ("settings") is also a plain word elsewhere.
+file(STRINGS ${SRC}/services/storage_keys.h key_lines
+     REGEX "constexpr (PreferenceKey<[a-zA-Z0-9]+>|SecretKey) [a-zA-Z0-9]+\\{\"")
+if(NOT key_lines)
+    list(APPEND faults "${SRC}/services/storage_keys.h: no key declarations found; this check reads the table")
+endif()
 # Texts that read like a key but are not one: the sync's request field.
 set(not_keys "services/sync_service.cpp:device_id")
 file(GLOB_RECURSE sources ${SRC}/*.cpp ${SRC}/*.h)
 list(REMOVE_ITEM sources ${SRC}/services/storage_keys.h)
 foreach(line ${key_lines})
-    string(REGEX MATCH "\\{\"([a-z_]+)\"\\}" _ "${line}")
+    string(REGEX MATCH "\\{\"([a-z0-9_]+)\"" _ "${line}")
     set(key "${CMAKE_MATCH_1}")
     foreach(path ${sources})
         file(RELATIVE_PATH relative ${SRC} ${path})
@@ -34,4 +39,5 @@ foreach(line ${key_lines})
     endforeach()
 endforeach()
 
-report_faults("${faults}" "Layers kept: ${CMAKE_CURRENT_LIST_FILE}")
+list(LENGTH key_lines key_count)
+report_faults("${faults}" "Layers kept; ${key_count} stored keys spelled only in storage_keys.h")

@@ -6,6 +6,7 @@
 // found by the update check, and archives that are not ours, or that would write
 // outside the installation, are refused; otherwise a local test server offers it.
 #include "platform/platform.h"
+#include "services/storage_keys.h"
 #include "services/update_service.h"
 #include "test_platform.h"
 #include "test_server.h"
@@ -187,7 +188,7 @@ std::optional<UpdateInfo> TestReleaseUpdate::offerFromCompanionServer()
         if (!m_server->waitForReadyRead(30000))
             return std::nullopt;
     }
-    m_platform->platform().preferences().setString("api_base_url", match.captured(1));
+    m_platform->platform().preferences().setString(PreferenceKeys::apiBaseUrl.name, match.captured(1));
     return QCoro::waitFor(UpdateService::checkForUpdate(true));
 }
 
@@ -237,8 +238,8 @@ void TestReleaseUpdate::archiveUpdatesAnInstallation()
     const UpdateService::Outcome outcome = updateNotingStartIn(*info, report);
     QCOMPARE(outcome, (UpdateService::Outcome{true, "正在更新，请稍候..."}));
 
-    // Nothing is replaced while the old program runs.
-    QTest::qWait(1500);
+    // Nothing is replaced while the old program runs: once the updater says it waits.
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(path("log/solvane-update.log")).contains("waiting for the program"), 10000);
     QCOMPARE(readFile(installDir() + kPreface), kSpoiltPreface);
     QVERIFY(!QFile::exists(report));
     oldProgram.terminate();

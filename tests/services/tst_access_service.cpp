@@ -1,5 +1,6 @@
 #include "memory_probe.h"
 #include "services/access_service.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 #include "test_server.h"
 
@@ -63,7 +64,7 @@ void TestAccessService::identityIsCreatedOnceAndOutlivesThePreferences()
     QVERIFY(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
                 .match(first)
                 .hasMatch());
-    QCOMPARE(platform.secrets().values.value("device_id"), first);
+    QCOMPARE(platform.secrets().values.value(SecretKeys::deviceId.name), first);
     QCOMPARE(QCoro::waitFor(AccessService::getDeviceId()), first);
 
     platform.restart();
@@ -89,14 +90,14 @@ void TestAccessService::overrideReplacesTheIdentityWithoutTouchingIt()
     TestServer server;
     QVERIFY(server.start());
     server.route(kDeviceLogin, tokenReply("t"));
-    platform.secrets().values.insert("device_id", "stored-identity");
-    platform.preferences().setString("device_id_override", override);
+    platform.secrets().values.insert(SecretKeys::deviceId.name, "stored-identity");
+    platform.preferences().setString(PreferenceKeys::deviceIdOverride.name, override);
 
     const QString expected = used ? override : QString("stored-identity");
     QCOMPARE(QCoro::waitFor(AccessService::getDeviceId()), expected);
     QVERIFY(QCoro::waitFor(AccessService::ensureToken(server.origin())));
     QCOMPARE(bodyOf(server.requestsTo(kDeviceLogin).value(0)).value("userId").toString(), expected);
-    QCOMPARE(platform.secrets().values.value("device_id"), QString("stored-identity"));
+    QCOMPARE(platform.secrets().values.value(SecretKeys::deviceId.name), QString("stored-identity"));
 }
 
 void TestAccessService::unreadableOrUnstorableIdentityMeansNoLogin_data()
@@ -117,7 +118,7 @@ void TestAccessService::unreadableOrUnstorableIdentityMeansNoLogin()
     server.route(kDeviceLogin, tokenReply("t"));
     const bool hasIdentity = !failWrites;  // a store that cannot be read may still hold one
     if (hasIdentity)
-        platform.secrets().values.insert("device_id", "the-real-identity");
+        platform.secrets().values.insert(SecretKeys::deviceId.name, "the-real-identity");
     platform.secrets().failReads = failReads;
     platform.secrets().failWrites = failWrites;
 
@@ -127,7 +128,7 @@ void TestAccessService::unreadableOrUnstorableIdentityMeansNoLogin()
     if (hasIdentity) {
         // Never replaced by a fresh one while the store is not answering.
         QCOMPARE(platform.secrets().writeCount, 0);
-        QCOMPARE(platform.secrets().values.value("device_id"), QString("the-real-identity"));
+        QCOMPARE(platform.secrets().values.value(SecretKeys::deviceId.name), QString("the-real-identity"));
     }
 }
 
@@ -147,7 +148,7 @@ void TestAccessService::apiBase()
     QFETCH(QString, base);
     TestPlatform platform;
     if (stored.isValid())
-        QVERIFY(platform.preferences().setValue("api_base_url", stored));
+        QVERIFY(platform.preferences().setValue(PreferenceKeys::apiBaseUrl.name, stored));
     QCOMPARE(QCoro::waitFor(AccessService::getApiBase()), base);
     // An unconfigured build must not send anything to a host someone else owns.
     QVERIFY(QString(SOLVANE_DEFAULT_API_BASE).startsWith("https://"));
@@ -162,7 +163,7 @@ void TestAccessService::deviceLoginSendsTheIdentityAndStoresTheToken()
     server.route(kDevLogin, tokenReply("unused"));
 
     QCOMPARE(QCoro::waitFor(AccessService::ensureToken(server.origin())), QString("tok-1"));
-    QCOMPARE(platform.secrets().values.value("auth_token"), QString("tok-1"));
+    QCOMPARE(platform.secrets().values.value(SecretKeys::authToken.name), QString("tok-1"));
 
     QCOMPARE(server.requests().size(), 1);
     const TestServer::Request request = server.requests().first();
@@ -170,7 +171,7 @@ void TestAccessService::deviceLoginSendsTheIdentityAndStoresTheToken()
     QCOMPARE(request.path, kDeviceLogin);
     QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
     QVERIFY(!request.headers.contains("authorization"));
-    const QString id = platform.secrets().values.value("device_id");
+    const QString id = platform.secrets().values.value(SecretKeys::deviceId.name);
     QCOMPARE(bodyOf(request), (QJsonObject{{"userId", id}, {"deviceId", id}}));
 }
 
@@ -223,14 +224,14 @@ void TestAccessService::loginOutcomes()
     server.route(kDeviceLogin, first);
     server.route(kDevLogin, second);
     if (!cached.isEmpty())
-        platform.secrets().values.insert("auth_token", cached);
+        platform.secrets().values.insert(SecretKeys::authToken.name, cached);
 
     QCOMPARE(QCoro::waitFor(AccessService::ensureToken(server.origin(), true)), result);
     // Qt itself resends once a request whose connection closed unanswered.
     QVERIFY(!server.requestsTo(kDeviceLogin).isEmpty());
     QCOMPARE(server.requestsTo(kDevLogin).isEmpty(), !secondTried);
     // A failed login never deletes the token.
-    QCOMPARE(platform.secrets().values.value("auth_token"), result.value_or(QString()));
+    QCOMPARE(platform.secrets().values.value(SecretKeys::authToken.name), result.value_or(QString()));
 }
 
 void TestAccessService::hostileLoginRepliesKeepTheToken_data()
@@ -251,14 +252,14 @@ void TestAccessService::hostileLoginRepliesKeepTheToken()
     reply.redirectTo.replace("<elsewhere>", elsewhere.origin() + "/steal");
     server.route(kDeviceLogin, reply);
     server.route(kDevLogin, reply);
-    platform.secrets().values.insert("auth_token", "old");
+    platform.secrets().values.insert(SecretKeys::authToken.name, "old");
     const MemoryWatch memory;
 
     QCOMPARE(QCoro::waitFor(AccessService::ensureToken(server.origin(), true)), QString("old"));
     QCOMPARE(server.requestsTo(kDevLogin).size(), 1);
     // The device id logs in on its own: it never reaches another host.
     QVERIFY(elsewhere.requests().isEmpty());
-    QCOMPARE(platform.secrets().values.value("auth_token"), QString("old"));
+    QCOMPARE(platform.secrets().values.value(SecretKeys::authToken.name), QString("old"));
     QVERIFY2(memory.peakGrowthBytes() < 100 * MemoryWatch::kMiB, qPrintable(memory.describe()));
 }
 
@@ -271,12 +272,12 @@ void TestAccessService::silentServerCostsBothTimeLimitsAndKeepsTheToken()
     silent.neverAnswer = true;
     server.route(kDeviceLogin, silent);
     server.route(kDevLogin, silent);
-    platform.secrets().values.insert("auth_token", "old");
+    platform.secrets().values.insert(SecretKeys::authToken.name, "old");
 
     QCOMPARE(QCoro::waitFor(AccessService::ensureToken(server.origin(), true)), QString("old"));
     QCOMPARE(server.requestsTo(kDeviceLogin).size(), 1);
     QCOMPARE(server.requestsTo(kDevLogin).size(), 1);
-    QCOMPARE(platform.secrets().values.value("auth_token"), QString("old"));
+    QCOMPARE(platform.secrets().values.value(SecretKeys::authToken.name), QString("old"));
 }
 
 void TestAccessService::cachedTokenMeansNoRequest()
@@ -285,7 +286,7 @@ void TestAccessService::cachedTokenMeansNoRequest()
     TestServer server;
     QVERIFY(server.start());
     server.route(kDeviceLogin, tokenReply("new"));
-    platform.secrets().values.insert("auth_token", "cached");
+    platform.secrets().values.insert(SecretKeys::authToken.name, "cached");
     QCOMPARE(QCoro::waitFor(AccessService::ensureToken(server.origin())), QString("cached"));
     QVERIFY(server.requests().isEmpty());
 }
@@ -296,15 +297,15 @@ void TestAccessService::refreshLoginReplacesTheCachedToken()
     TestServer server;
     QVERIFY(server.start());
     server.route(kDeviceLogin, tokenReply("new"));
-    platform.secrets().values.insert("auth_token", "cached");
-    platform.preferences().setString("api_base_url", server.origin());
+    platform.secrets().values.insert(SecretKeys::authToken.name, "cached");
+    platform.setServerAddress(server.origin());
 
     QCoro::waitFor(AccessService::refreshLogin());
-    QCOMPARE(platform.secrets().values.value("auth_token"), QString("new"));
+    QCOMPARE(platform.secrets().values.value(SecretKeys::authToken.name), QString("new"));
 
     // Offline: no login at all, not even an identity is made.
     TestPlatform offline;
-    offline.preferences().setString("api_base_url", "");
+    offline.clearServerAddress();
     QCoro::waitFor(AccessService::refreshLogin());
     QCOMPARE(offline.secrets().writeCount, 0);
     QCOMPARE(server.requests().size(), 1);
@@ -337,15 +338,15 @@ void TestAccessService::readingRule()
     QFETCH(ReadingRecord, record);
     TestPlatform platform;
     if (stored.isValid())
-        QVERIFY(platform.preferences().setValue("read_map", stored));
+        QVERIFY(platform.preferences().setValue(PreferenceKeys::readMap.name, stored));
     QCOMPARE(QCoro::waitFor(AccessService::localSnapshot()), record);
 }
 
 void TestAccessService::markingAgainKeepsOneEntryWithTheLaterTime()
 {
     TestPlatform platform;
-    platform.preferences().setString("api_base_url", "");
-    platform.preferences().setString("read_map", R"({"stage_01.1.1":1000})");
+    platform.clearServerAddress();
+    platform.preferences().setString(PreferenceKeys::readMap.name, R"({"stage_01.1.1":1000})");
 
     QVERIFY(QCoro::waitFor(AccessService::markRead("stage_03", "3.1")));
     platform.clock().advance(90'000);
@@ -357,7 +358,7 @@ void TestAccessService::markingAgainKeepsOneEntryWithTheLaterTime()
     QCOMPARE(QCoro::waitFor(AccessService::localSnapshot()), expected);
     // Stored as one JSON object text with integer times.
     const QJsonObject stored =
-        QJsonDocument::fromJson(platform.preferences().string("read_map").value_or("").toUtf8()).object();
+        QJsonDocument::fromJson(platform.preferences().string(PreferenceKeys::readMap.name).value_or("").toUtf8()).object();
     QCOMPARE(stored.value("stage_03.3.1").toVariant().typeId(), QMetaType::LongLong);
     QCOMPARE(stored.size(), 3);
 }
@@ -365,8 +366,8 @@ void TestAccessService::markingAgainKeepsOneEntryWithTheLaterTime()
 void TestAccessService::recordOfAnotherTypeDoesNotBlockMarking()
 {
     TestPlatform platform;
-    platform.preferences().setString("api_base_url", "");
-    platform.preferences().setInteger("read_map", 7);
+    platform.clearServerAddress();
+    platform.preferences().setInteger(PreferenceKeys::readMap.name, 7);
     QVERIFY(QCoro::waitFor(AccessService::markRead("stage_02", "2.4")));
     QCOMPARE(QCoro::waitFor(AccessService::localSnapshot()),
              (ReadingRecord{{"stage_02.2.4", platform.clock().now().toMSecsSinceEpoch()}}));
@@ -375,7 +376,7 @@ void TestAccessService::recordOfAnotherTypeDoesNotBlockMarking()
 void TestAccessService::offlineMarkSendsNothing()
 {
     TestPlatform platform;
-    platform.preferences().setString("api_base_url", "");
+    platform.clearServerAddress();
     QVERIFY(QCoro::waitFor(AccessService::markRead("stage_01", "1.1")));
     QVERIFY(QCoro::waitFor(AccessService::localSnapshot()).contains("stage_01.1.1"));
     // Neither a login nor an identity: nothing that would precede a request happened.
@@ -396,12 +397,12 @@ void TestAccessService::readingReport()
     TestPlatform platform;
     TestServer server;
     QVERIFY(server.start());
-    platform.preferences().setString("api_base_url", server.origin());
+    platform.setServerAddress(server.origin());
     if (!token.isEmpty())
-        platform.secrets().values.insert("auth_token", token);
+        platform.secrets().values.insert(SecretKeys::authToken.name, token);
     bool markedBeforeReport = false;
     server.route(kReadReport, [&](const TestServer::Request &) {
-        markedBeforeReport = platform.preferences().string("read_map").value_or("").contains("stage_05.5.2");
+        markedBeforeReport = platform.preferences().string(PreferenceKeys::readMap.name).value_or("").contains("stage_05.5.2");
         return TestServer::json("{}", 500); // the answer does not matter
     });
 
@@ -430,13 +431,13 @@ void TestAccessService::unreachableServerLeavesTheMarkStored()
         QVERIFY(gone.start());
         closedOrigin = gone.origin();
     }
-    platform.preferences().setString("api_base_url", closedOrigin);
-    platform.secrets().values.insert("auth_token", "old");
+    platform.setServerAddress(closedOrigin);
+    platform.secrets().values.insert(SecretKeys::authToken.name, "old");
 
     QVERIFY(QCoro::waitFor(AccessService::markRead("stage_04", "4.3")));
     QVERIFY(QCoro::waitFor(AccessService::localSnapshot()).contains("stage_04.4.3"));
     QCoro::waitFor(AccessService::refreshLogin());
-    QCOMPARE(platform.secrets().values.value("auth_token"), QString("old"));
+    QCOMPARE(platform.secrets().values.value(SecretKeys::authToken.name), QString("old"));
 }
 
 QTEST_GUILESS_MAIN(TestAccessService)

@@ -1,5 +1,6 @@
 #include "services/devotional_service.h"
 #include "services/asset_paths.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 
 #include <QCoro/QCoroTask>
@@ -161,14 +162,16 @@ void TestDevotionalService::advanceDailyIndex()
     QFETCH(QVariant, dayAfter);
 
     TestPlatform platform;
+    const auto &pointer = PreferenceKeys::devotionalIndex;
+    const auto &day = PreferenceKeys::devotionalDate;
     if (storedPtr.isValid())
-        QVERIFY(platform.preferences().setValue("p", storedPtr));
+        QVERIFY(platform.preferences().setValue(pointer.name, storedPtr));
     if (storedDay.isValid())
-        QVERIFY(platform.preferences().setValue("d", storedDay));
+        QVERIFY(platform.preferences().setValue(day.name, storedDay));
 
-    QCOMPARE(DevotionalService::advanceDailyIndex("p", "d", count, local(now)), index);
-    QCOMPARE(platform.preferences().integer("p"), std::optional<qint64>(ptrAfter));
-    QCOMPARE(platform.preferences().value("d"), dayAfter);
+    QCOMPARE(DevotionalService::advanceDailyIndex(pointer, day, count, local(now)), index);
+    QCOMPARE(pointer.find(platform.preferences()), std::optional<qint64>(ptrAfter));
+    QCOMPARE(platform.preferences().value(day.name), dayAfter);
 }
 
 void TestDevotionalService::sourceLabel_data()
@@ -234,13 +237,13 @@ void TestDevotionalService::weekdaysAndSundaysKeepSeparateSequences()
     QCOMPARE(servedRef(platform, "2026-03-07 09:00"), QString("诗篇 119:105")); // Saturday, first ever
     QCOMPARE(servedRef(platform, "2026-03-07 22:00"), QString("诗篇 119:105"));
     QCOMPARE(servedRef(platform, "2026-03-08 09:00"), QString("马太福音 18:20")); // Sunday item 1
-    QCOMPARE(platform.preferences().string("devotional_date"), std::optional<QString>("2026-3-7"));
+    QCOMPARE(platform.preferences().string(PreferenceKeys::devotionalDate.name), std::optional<QString>("2026-3-7"));
     QCOMPARE(servedRef(platform, "2026-03-09 09:00"), QString("马可福音 6:31"));  // Monday
     QCOMPARE(servedRef(platform, "2026-03-15 09:00"), QString("诗篇 133:1"));     // next Sunday, item 2
     QCOMPARE(servedRef(platform, "2026-03-18 09:00"), QString("创世记 12:1"));    // wrapped
-    QCOMPARE(platform.preferences().integer("devotional_ptr"), std::optional<qint64>(0));
-    QCOMPARE(platform.preferences().integer("devotional_sun_ptr"), std::optional<qint64>(2));
-    QCOMPARE(platform.preferences().string("devotional_sun_date"), std::optional<QString>("2026-3-15"));
+    QCOMPARE(platform.preferences().integer(PreferenceKeys::devotionalIndex.name), std::optional<qint64>(0));
+    QCOMPARE(platform.preferences().integer(PreferenceKeys::sundayIndex.name), std::optional<qint64>(2));
+    QCOMPARE(platform.preferences().string(PreferenceKeys::sundayDate.name), std::optional<QString>("2026-3-15"));
 
     const DevotionalService::Today monday = todayAt(platform, "2026-03-18 12:00");
     QVERIFY(monday.entry);
@@ -254,7 +257,7 @@ void TestDevotionalService::weekdaysAndSundaysKeepSeparateSequences()
 void TestDevotionalService::sundayItemIsServedWhole()
 {
     TestPlatform platform;
-    platform.preferences().setInteger("devotional_sun_ptr", 5);
+    platform.preferences().setInteger(PreferenceKeys::sundayIndex.name, 5);
     const DevotionalService::Today today = todayAt(platform, "2026-03-08 07:00");
     QVERIFY(today.entry);
     const DevotionalEntry &entry = *today.entry;
@@ -286,7 +289,7 @@ void TestDevotionalService::dayIsTheLocalOne()
     platform.clock().set(QDateTime(QDate(2026, 3, 7), QTime(23, 30), Qt::UTC));
     const DevotionalService::Today today = QCoro::waitFor(DevotionalService::today());
     QVERIFY(today.entry && today.entry->isSunday);
-    QCOMPARE(platform.preferences().string("devotional_sun_date"), std::optional<QString>("2026-3-8"));
+    QCOMPARE(platform.preferences().string(PreferenceKeys::sundayDate.name), std::optional<QString>("2026-3-8"));
 }
 
 void TestDevotionalService::noLampsGivesTheFallback_data()
@@ -311,8 +314,8 @@ void TestDevotionalService::noLampsGivesTheFallback()
     QCOMPARE(today.entry->shownExplanation(), QString("亮光经文暂未加载，请稍后再来。"));
     QCOMPARE(today.entry->sourceLabel, QString());
     QCOMPARE(today.entry->title, QString("今日亮光"));
-    QVERIFY(!platform.preferences().contains("devotional_ptr"));
-    QVERIFY(!platform.preferences().contains("devotional_date"));
+    QVERIFY(!platform.preferences().contains(PreferenceKeys::devotionalIndex.name));
+    QVERIFY(!platform.preferences().contains(PreferenceKeys::devotionalDate.name));
 }
 
 void TestDevotionalService::malformedIndexFailsAndKeepsNothing_data()
@@ -351,7 +354,7 @@ void TestDevotionalService::malformedIndexFailsAndKeepsNothing()
     const DevotionalService::Today failed = todayAt(platform, "2026-03-04 10:00");
     QVERIFY(!failed.entry);
     QVERIFY(!failed.error.isEmpty());
-    QCOMPARE(platform.preferences().contains("devotional_ptr"), pointerMoved);
+    QCOMPARE(platform.preferences().contains(PreferenceKeys::devotionalIndex.name), pointerMoved);
 
     // Once the content is sound, the next request loads it: nothing bad was kept.
     content.write(AssetPaths::lamps(), kThreeLamps);

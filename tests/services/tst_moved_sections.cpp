@@ -67,13 +67,13 @@ void TestMovedSections::oldMarksLandOnTheSameSections()
     QFETCH(QString, title);
     TestPlatform platform;
     PreferencesStore &store = platform.preferences();
-    store.setString(PreferenceKeys::readMap, ReadingRecords::encode({{stageId + '.' + oldId, 1'700'000'000'000}}));
+    store.setString(PreferenceKeys::readMap.name, ReadingRecords::encode({{stageId + '.' + oldId, 1'700'000'000'000}}));
     QVERIFY(Bookmarks::add(store, {stageId, oldId, "旧的书签", 1'700'000'000'000}));
     QVERIFY(ReadingPlaces::setLastSection({stageId, oldId, "旧的位置", 420}));
 
     QVERIFY(MovedSections::fromAssets().carryOver());
 
-    const ReadingRecord record = ReadingRecords::decode(store.value(PreferenceKeys::readMap));
+    const ReadingRecord record = ReadingRecords::decode(store.value(PreferenceKeys::readMap.name));
     QCOMPARE(record.size(), 1);
     const QString sectionId = record.firstKey().mid(stageId.size() + 1);
     QCOMPARE(titleOf(stageId, sectionId), title);
@@ -112,7 +112,7 @@ void TestMovedSections::laterMarkAndStandingBookmarkWin()
     QCOMPARE(moved.currentId("stage_02", "not"), QString("not"));
 
     // Another device marked and bookmarked the new id meanwhile.
-    store.setString(PreferenceKeys::readMap,
+    store.setString(PreferenceKeys::readMap.name,
                     ReadingRecords::encode({{"stage_01.1.9", 5000}, {"stage_01.1.1", 3000}, {"stage_01.1.8", 1000},
                                             {"stage_01.1.2", 2000}, {"stage_02.1.9", 7000}}));
     QVERIFY(Bookmarks::add(store, {"stage_01", "1.9", "旧", 100}));
@@ -121,7 +121,7 @@ void TestMovedSections::laterMarkAndStandingBookmarkWin()
 
     QVERIFY(moved.carryOver());
 
-    QCOMPARE(ReadingRecords::decode(store.value(PreferenceKeys::readMap)),
+    QCOMPARE(ReadingRecords::decode(store.value(PreferenceKeys::readMap.name)),
              (ReadingRecord{{"stage_01.1.1", 5000}, {"stage_01.1.2", 2000}, {"stage_02.1.9", 7000}}));
     QCOMPARE(Bookmarks::list(store), (QList<Bookmark>{{"stage_01", "1.1", "新", 200}}));
     // The old key keeps a removal, so the sync takes the bookmark off the other devices' old id too.

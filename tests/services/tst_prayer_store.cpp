@@ -1,4 +1,5 @@
 #include "services/prayer_store.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 
 #include <QJsonArray>
@@ -49,7 +50,7 @@ void TestPrayerStore::readsTheStoredList()
     QFETCH(QStringList, titles);
     TestPlatform platform;
     if (stored.isValid())
-        QVERIFY(platform.preferences().setValue("prayer_list", stored));
+        QVERIFY(platform.preferences().setValue(PreferenceKeys::prayerList.name, stored));
     QCOMPARE(::titles(PrayerStore::all()), titles);
 }
 
@@ -57,7 +58,7 @@ void TestPrayerStore::addKeepsWhatEntriesHold()
 {
     TestPlatform platform;
     platform.clock().set(QDateTime(QDate(2026, 12, 5), QTime(9, 0)));
-    platform.preferences().setString("prayer_list", R"([{"title":"旧","status":"answered","mood":"glad"}])");
+    platform.preferences().setString(PreferenceKeys::prayerList.name, R"([{"title":"旧","status":"answered","mood":"glad"}])");
 
     const std::optional<Prayer> added = PrayerStore::add("  新店开张 ", " 求神赐智慧 ");
     QVERIFY(added);
@@ -66,7 +67,7 @@ void TestPrayerStore::addKeepsWhatEntriesHold()
     QCOMPARE(added->date, QString("2026-12-05"));
     QVERIFY(added->isActive());
 
-    const QJsonArray stored = QJsonDocument::fromJson(platform.preferences().string("prayer_list")->toUtf8()).array();
+    const QJsonArray stored = QJsonDocument::fromJson(platform.preferences().string(PreferenceKeys::prayerList.name)->toUtf8()).array();
     QCOMPARE(stored.size(), 2);
     QCOMPARE(stored.at(0).toObject(),
              (QJsonObject{{"id", added->id}, {"title", "新店开张"}, {"content", "求神赐智慧"},

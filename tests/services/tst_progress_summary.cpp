@@ -100,7 +100,7 @@ void TestProgressSummary::verseRow_data()
     QTest::addColumn<QString>("now");
     QTest::addColumn<int>("row");
 
-    for (const QByteArray zone : {QByteArray("UTC"), QByteArray("Asia/Shanghai"), QByteArray("America/New_York")}) {
+    for (const QByteArray &zone : {QByteArray("UTC"), QByteArray("Asia/Shanghai"), QByteArray("America/New_York")}) {
         const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s, %s", zone.constData(), name) << zone; };
         row("1 January 2026") << "2026-01-01 00:00" << 0;
         row("8 January 2026") << "2026-01-08 00:00" << 0;

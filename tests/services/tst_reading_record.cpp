@@ -1,5 +1,6 @@
 #include "platform/preferences_store.h"
 #include "services/reading_record.h"
+#include "services/storage_keys.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,9 +45,9 @@ void TestReadingRecord::twoProgramsMarkingKeepBothMarks()
         ReadingRecords::installMergeRule(*store);
 
     auto mark = [](PreferencesStore &store, const QString &section, qint64 at) {
-        ReadingRecord record = ReadingRecords::decode(store.value("read_map"));
+        ReadingRecord record = ReadingRecords::decode(store.value(PreferenceKeys::readMap.name));
         record.insert(section, at);
-        store.setString("read_map", ReadingRecords::encode(record));
+        store.setString(PreferenceKeys::readMap.name, ReadingRecords::encode(record));
         QVERIFY(store.flush());
     };
     mark(first, "stage_01.1.1", 100);
@@ -54,9 +55,10 @@ void TestReadingRecord::twoProgramsMarkingKeepBothMarks()
     mark(first, "stage_01.1.3", 300);
 
     const ReadingRecord all{{"stage_01.1.1", 100}, {"stage_01.1.2", 200}, {"stage_01.1.3", 300}};
-    QCOMPARE(ReadingRecords::decode(PreferencesStore(path).value("read_map")), all);
-    QCOMPARE(ReadingRecords::decode(first.value("read_map")), all);
+    QCOMPARE(ReadingRecords::decode(PreferencesStore(path).value(PreferenceKeys::readMap.name)), all);
+    QCOMPARE(ReadingRecords::decode(first.value(PreferenceKeys::readMap.name)), all);
 }
 
 QTEST_GUILESS_MAIN(TestReadingRecord)
 #include "tst_reading_record.moc"
+#include "services/storage_keys.h"

@@ -2,6 +2,7 @@
 #include "scoped_time_zone.h"
 #include "services/completed_days.h"
 #include "services/record_export.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 
 #include <QFile>
@@ -128,25 +129,25 @@ void TestRecordExport::writesTheReadersRecordAndNothingSecret()
     ScopedTimeZone shanghai("Asia/Shanghai");
     TestPlatform platform;
     PreferencesStore &store = platform.preferences();
-    store.setString("read_map", QStringLiteral(R"({"stage_01.1.2":%1,"stage_03.驻足":%2})")
+    store.setString(PreferenceKeys::readMap.name, QStringLiteral(R"({"stage_01.1.2":%1,"stage_03.驻足":%2})")
                                     .arg(at("2026-03-03T21:05:00")).arg(at("2026-03-04T09:15:00")));
     Bookmarks::add(store, {"stage_03", "3.1", "根与枝", at("2026-03-03T08:00:00")});
     Bookmarks::add(store, {"stage_05", "5.1", "已删", at("2026-03-03T08:00:00")});
     Bookmarks::remove(store, "stage_05", "5.1", at("2026-03-03T09:00:00"));
     Reflections::save(store, {QDate(2026, 3, 4), "诗篇 23:1", "耶和华是我的牧者\n\n# 不是标题", at("2026-03-04T07:30:00")});
     Reflections::save(store, {QDate(2026, 3, 2), "", "安静", at("2026-03-02T07:30:00")});
-    store.setString("prayer_list", R"([{"id":"9","title":"家庭平安","content":"求神保守家人健康","category":"家庭",)"
+    store.setString(PreferenceKeys::prayerList.name, R"([{"id":"9","title":"家庭平安","content":"求神保守家人健康","category":"家庭",)"
                                    R"("status":"active","date":"2026-03-20","secret":"x"},)"
                                    R"({"title":"团队合一","category":"团队","status":"answered","date":"2026-03-10"},)"
                                    R"({"content":"no title"}])");
     store.setString(CompletedDays::kKey, R"(["2026-03-04","2026-03-02"])");
     // What must never leave: identities, the server, the sync's state.
-    store.setString("device_id", "1772587815042");
-    store.setString("device_id_override", "4f6c-override");
-    store.setString("api_base_url", "https://salon.example");
-    store.setString("last_sync_time", "1772587815999");
-    platform.secrets().values.insert("auth_token", "tok-secret");
-    platform.secrets().values.insert("device_id", "3b2e-identity");
+    store.setString(PreferenceKeys::firstSyncStamp.name, "1772587815042");
+    store.setString(PreferenceKeys::deviceIdOverride.name, "4f6c-override");
+    store.setString(PreferenceKeys::apiBaseUrl.name, "https://salon.example");
+    store.setString(PreferenceKeys::lastSyncTime.name, "1772587815999");
+    platform.secrets().values.insert(SecretKeys::authToken.name, "tok-secret");
+    platform.secrets().values.insert(SecretKeys::deviceId.name, "3b2e-identity");
 
     const RecordSnapshot snapshot = RecordExport::collect(store, QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
     const QString chosen = platform.dir() + "/我的记录";

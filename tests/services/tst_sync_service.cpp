@@ -4,6 +4,7 @@
 #include "services/local_account.h"
 #include "services/reflections.h"
 #include "services/startup_tasks.h"
+#include "services/storage_keys.h"
 #include "services/sync_service.h"
 #include "test_platform.h"
 #include "test_server.h"
@@ -73,9 +74,9 @@ TestServer::Reply syncReply(const QByteArray &entries, const QByteArray &serverT
 
 void useServer(TestPlatform &platform, const TestServer &server, const QString &token = "tok")
 {
-    platform.preferences().setString("api_base_url", server.origin());
+    platform.setServerAddress(server.origin());
     if (!token.isEmpty())
-        platform.secrets().values.insert("auth_token", token);
+        platform.secrets().values.insert(SecretKeys::authToken.name, token);
 }
 
 SyncService &loaded()
@@ -125,7 +126,7 @@ private:
         for (const QJsonValue &entry : bodyOf(request).value("entries").toArray()) {
             const QString key = entry["key"].toString();
             const QJsonValue value = entry["value"];
-            if (key != "read_map") {
+            if (key != PreferenceKeys::readMap.name) {
                 const QString changed = entry["updated_at"].toString();
                 if (!m_values.contains(key) || changed > m_changed.value(key)) {
                     m_values.insert(key, value);
@@ -182,11 +183,11 @@ void TestSyncService::nothingIsSentWithoutAddressOrToken()
     QVERIFY(server.start());
     server.route(kMerge, syncReply("[]"));
     server.route(kPull, syncReply("[]"));
-    platform.preferences().setString("read_map", R"({"stage_01.1.1":1})");
+    platform.preferences().setString(PreferenceKeys::readMap.name, R"({"stage_01.1.1":1})");
     if (!base.isNull())
-        platform.preferences().setString("api_base_url", base == "server" ? server.origin() : base);
+        platform.setServerAddress(base == "server" ? server.origin() : base);
     if (!token.isEmpty())
-        platform.secrets().values.insert("auth_token", token);
+        platform.secrets().values.insert(SecretKeys::authToken.name, token);
 
     SyncService &service = loaded();
     const SyncOutcome merge = QCoro::waitFor(service.fullMerge());
@@ -202,18 +203,18 @@ void TestSyncService::syncDeviceIdComesFromTheClock()
     platform.clock().set(QDateTime(QDate(2026, 3, 4), QTime(10, 0, 0, 123)));
     const QString first = QString::number(platform.clock().now().toMSecsSinceEpoch());
     loaded();
-    QCOMPARE(platform.preferences().string("device_id"), first);
+    QCOMPARE(platform.preferences().string(PreferenceKeys::firstSyncStamp.name), first);
 
     platform.clock().advance(5000);
     loaded();
-    QCOMPARE(platform.preferences().string("device_id"), first);
+    QCOMPARE(platform.preferences().string(PreferenceKeys::firstSyncStamp.name), first);
 
     QVERIFY(platform.preferences().clear()); // log-out
     loaded();
-    QCOMPARE(platform.preferences().string("device_id"),
+    QCOMPARE(platform.preferences().string(PreferenceKeys::firstSyncStamp.name),
              QString::number(platform.clock().now().toMSecsSinceEpoch()));
     // The login identity is a different thing under the same name.
-    QVERIFY(!platform.secrets().values.contains("device_id"));
+    QVERIFY(!platform.secrets().values.contains(SecretKeys::deviceId.name));
 }
 
 void TestSyncService::mergeSendsEverySyncedEntry_data()
@@ -233,12 +234,12 @@ void TestSyncService::mergeSendsEverySyncedEntry()
     useServer(platform, server);
     platform.clock().set(QDateTime(QDate(2026, 3, 4), QTime(9, 30, 15, 42), Qt::UTC));
     PreferencesStore &preferences = platform.preferences();
-    preferences.setString("device_id", "1772587815042");
+    preferences.setString(PreferenceKeys::firstSyncStamp.name, "1772587815042");
     preferences.setString("Read_map_copy", "{}"); // prefixes are case-sensitive
-    preferences.setInteger("update_frequency", 7);
+    preferences.setInteger(PreferenceKeys::updateFrequency.name, 7);
     const QString record = R"({"stage_01.1.1":1772587000000})";
     if (withSyncedKeys) {
-        preferences.setString("read_map", record);
+        preferences.setString(PreferenceKeys::readMap.name, record);
         preferences.setInteger("bookmark_stage", 3);
         preferences.setReal("settings_scale", 1.25);
         preferences.setBoolean("settings_sound", true);
@@ -248,7 +249,7 @@ void TestSyncService::mergeSendsEverySyncedEntry()
     const SyncOutcome outcome = QCoro::waitFor(loaded().fullMerge());
     QVERIFY(!outcome.failed());
     QCOMPARE(outcome.reply->value("server_time").toString(), QString("2026-03-04 10:05:00"));
-    QCOMPARE(preferences.string("last_sync_time"), QString("2026-03-04 10:05:00"));
+    QCOMPARE(preferences.string(PreferenceKeys::lastSyncTime.name), QString("2026-03-04 10:05:00"));
 
     QCOMPARE(server.requests().size(), 1);
     const TestServer::Request request = server.requests().first();
@@ -297,9 +298,9 @@ void TestSyncService::pushThenPull()
     server.route(kPull, syncReply("[]", R"("t-next")"));
     useServer(platform, server);
     if (withEntry)
-        platform.preferences().setString("read_map", R"({"stage_02.2.1":5})");
+        platform.preferences().setString(PreferenceKeys::readMap.name, R"({"stage_02.2.1":5})");
     if (!lastSync.isEmpty())
-        platform.preferences().setString("last_sync_time", lastSync);
+        platform.preferences().setString(PreferenceKeys::lastSyncTime.name, lastSync);
 
     QVERIFY(!QCoro::waitFor(loaded().sync()).failed());
 
@@ -312,7 +313,7 @@ void TestSyncService::pushThenPull()
         QCOMPARE(push.headers.value("content-type"), QByteArray("application/json"));
         QCOMPARE(push.headers.value("authorization"), QByteArray("Bearer tok"));
         const QJsonObject body = bodyOf(push);
-        QCOMPARE(body.value("device_id").toString(), platform.preferences().string("device_id").value());
+        QCOMPARE(body.value(PreferenceKeys::firstSyncStamp.name).toString(), platform.preferences().string(PreferenceKeys::firstSyncStamp.name).value());
         QCOMPARE(body.value("entries").toArray().first()["value"].toString(), QString(R"({"stage_02.2.1":5})"));
     }
     const TestServer::Request pull = requests.last();
@@ -321,7 +322,7 @@ void TestSyncService::pushThenPull()
     QCOMPARE(pull.query, query);
     QCOMPARE(pull.headers.value("authorization"), QByteArray("Bearer tok"));
     QVERIFY(!pull.headers.contains("content-type"));
-    QCOMPARE(platform.preferences().string("last_sync_time"), QString("t-next"));
+    QCOMPARE(platform.preferences().string(PreferenceKeys::lastSyncTime.name), QString("t-next"));
 }
 
 void TestSyncService::receivedValuesKeepTheirType_data()
@@ -337,14 +338,14 @@ void TestSyncService::receivedValuesKeepTheirType_data()
     QTest::newRow("real") << "settings_zoom" << QByteArray("-2.5") << QVariant(-2.5);
     QTest::newRow("text") << "bookmark_a" << QByteArray(R"("5")") << QVariant("5");
     QTest::newRow("boolean") << "settings_sound" << QByteArray("false") << QVariant(false);
-    QTest::newRow("an empty record adds nothing") << "read_map" << QByteArray(R"("{}")") << before;
+    QTest::newRow("an empty record adds nothing") << QString(PreferenceKeys::readMap.name) << QByteArray(R"("{}")") << before;
     QTest::newRow("null leaves the key") << "bookmark_a" << QByteArray("null") << before;
     QTest::newRow("array skipped") << "bookmark_a" << QByteArray("[1]") << before;
-    QTest::newRow("object skipped") << "read_map" << QByteArray(R"({"stage_01.1.1":1})") << before;
+    QTest::newRow("object skipped") << QString(PreferenceKeys::readMap.name) << QByteArray(R"({"stage_01.1.1":1})") << before;
     // The server speaks for the user's synced data only.
-    QTest::newRow("server address untouched") << "api_base_url" << QByteArray(R"("https://elsewhere.example")") << before;
-    QTest::newRow("sync device id untouched") << "device_id" << QByteArray(R"("1")") << before;
-    QTest::newRow("update setting untouched") << "update_auto_install" << QByteArray("true") << before;
+    QTest::newRow("server address untouched") << QString(PreferenceKeys::apiBaseUrl.name) << QByteArray(R"("https://elsewhere.example")") << before;
+    QTest::newRow("sync device id untouched") << QString(PreferenceKeys::firstSyncStamp.name) << QByteArray(R"("1")") << before;
+    QTest::newRow("update setting untouched") << QString(PreferenceKeys::updateAutoInstall.name) << QByteArray("true") << before;
     QTest::newRow("prefix is case-sensitive") << "Read_map" << QByteArray(R"("{}")") << before;
 }
 
@@ -365,7 +366,7 @@ void TestSyncService::receivedValuesKeepTheirType()
     QVERIFY(!QCoro::waitFor(service.sync()).failed());
     const QVariant value = platform.preferences().value(key);
     QVERIFY2(sameTyped(value, stored), qPrintable(value.toString() + " " + value.typeName()));
-    QCOMPARE(platform.preferences().string("last_sync_time"), QString("2026-03-04 10:05:00"));
+    QCOMPARE(platform.preferences().string(PreferenceKeys::lastSyncTime.name), QString("2026-03-04 10:05:00"));
 }
 
 void TestSyncService::refusedReplyChangesNothing_data()
@@ -386,15 +387,15 @@ void TestSyncService::refusedReplyChangesNothing()
     server.route(kMerge, refused);
     server.route(kPull, refused);
     useServer(platform, server);
-    platform.preferences().setString("read_map", R"({"stage_01.1.1":1})");
-    platform.preferences().setString("last_sync_time", "old");
+    platform.preferences().setString(PreferenceKeys::readMap.name, R"({"stage_01.1.1":1})");
+    platform.preferences().setString(PreferenceKeys::lastSyncTime.name, "old");
 
     SyncService &service = loaded();
     const SyncOutcome outcome = QCoro::waitFor(viaPull ? service.sync() : service.fullMerge());
     QVERIFY(!outcome.failed());
     QVERIFY(!outcome.reply);
-    QCOMPARE(platform.preferences().string("read_map"), QString(R"({"stage_01.1.1":1})"));
-    QCOMPARE(platform.preferences().string("last_sync_time"), QString("old"));
+    QCOMPARE(platform.preferences().string(PreferenceKeys::readMap.name), QString(R"({"stage_01.1.1":1})"));
+    QCOMPARE(platform.preferences().string(PreferenceKeys::lastSyncTime.name), QString("old"));
 }
 
 void TestSyncService::aMalformedReplyIsStoredNotAtAll_data()
@@ -432,7 +433,7 @@ void TestSyncService::aMalformedReplyIsStoredNotAtAll()
     server.route(viaPull ? kPull : kMerge, TestServer::json(body));
     useServer(platform, server);
     platform.preferences().setString("bookmark_a", "before");
-    platform.preferences().setString("last_sync_time", "old");
+    platform.preferences().setString(PreferenceKeys::lastSyncTime.name, "old");
 
     SyncService &service = loaded();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Sync reply refused, nothing of it stored: "));
@@ -515,7 +516,7 @@ void TestSyncService::unansweredPushEndsTheSync()
     server.route(kPush, dropped);
     server.route(kPull, syncReply("[]"));
     useServer(platform, server);
-    platform.preferences().setString("read_map", "{}");
+    platform.preferences().setString(PreferenceKeys::readMap.name, "{}");
 
     QVERIFY(QCoro::waitFor(loaded().sync()).failed());
     QVERIFY(server.requestsTo(kPull).isEmpty());
@@ -564,7 +565,7 @@ void TestSyncService::twoDevicesEndWithBothMarks()
     TestPlatform phone;
     TestPlatform laptop;
     for (TestPlatform *device : {&phone, &laptop})
-        device->preferences().setString("api_base_url", server.http.origin());
+        device->setServerAddress(server.http.origin());
     laptop.clock().advance(3600'000);
 
     // One start of the program: the gate's sync sequence, then the main screen's login.
@@ -589,8 +590,8 @@ void TestSyncService::twoDevicesEndWithBothMarks()
         QCOMPARE(QCoro::waitFor(AccessService::localSnapshot()), both);
     }
     // Each device kept its own sync device id and its own login.
-    QVERIFY(phone.preferences().string("device_id") != laptop.preferences().string("device_id"));
-    QVERIFY(phone.secrets().values.value("auth_token") != laptop.secrets().values.value("auth_token"));
+    QVERIFY(phone.preferences().string(PreferenceKeys::firstSyncStamp.name) != laptop.preferences().string(PreferenceKeys::firstSyncStamp.name));
+    QVERIFY(phone.secrets().values.value(SecretKeys::authToken.name) != laptop.secrets().values.value(SecretKeys::authToken.name));
 }
 
 void TestSyncService::textSizeReachesTheOtherDevice()
@@ -599,17 +600,17 @@ void TestSyncService::textSizeReachesTheOtherDevice()
     TestPlatform phone;
     TestPlatform laptop;
     for (TestPlatform *device : {&phone, &laptop})
-        device->preferences().setString("api_base_url", server.http.origin());
+        device->setServerAddress(server.http.origin());
     // One start of the program: it logs in when it has no token, then syncs.
     const auto start = [](TestPlatform &device) {
         Platform::install(&device.platform());
         QCoro::waitFor(StartupTasks::syncSequence());
         QCoro::waitFor(StartupTasks::refreshLogin());
     };
-    phone.preferences().setReal("settings_text_scale", 1.35);
+    phone.preferences().setReal(PreferenceKeys::textScale.name, 1.35);
     for (TestPlatform *device : {&phone, &phone, &laptop, &laptop})
         start(*device);
-    QCOMPARE(laptop.preferences().value("settings_text_scale"), QVariant(1.35));
+    QCOMPARE(laptop.preferences().value(PreferenceKeys::textScale.name), QVariant(1.35));
 }
 
 void TestSyncService::theLaterChangeWinsWhicheverDeviceSyncsLast()
@@ -618,8 +619,8 @@ void TestSyncService::theLaterChangeWinsWhicheverDeviceSyncsLast()
     TestPlatform phone;
     TestPlatform laptop;
     for (TestPlatform *device : {&phone, &laptop}) {
-        device->preferences().setString("api_base_url", server.http.origin());
-        device->secrets().values.insert("auth_token", "tok-" + device->dir());
+        device->setServerAddress(server.http.origin());
+        device->secrets().values.insert(SecretKeys::authToken.name, "tok-" + device->dir());
     }
     auto syncNow = [](TestPlatform &device) {
         Platform::install(&device.platform());
@@ -938,7 +939,7 @@ void TestSyncService::aPullIsStoredInOneWrite()
     QVERIFY(!QCoro::waitFor(service.sync()).failed());
     QCOMPARE(platform.preferences().writeCount(), writesBefore + 1);
     QCOMPARE(platform.preferences().integer("bookmark_4999"), std::optional<qint64>(4999));
-    QVERIFY(platform.preferences().integer("sync_last_success"));
+    QVERIFY(platform.preferences().integer(PreferenceKeys::syncLastSuccess.name));
 }
 
 void TestSyncService::whatAReplyMayBringIsBounded()
@@ -990,7 +991,7 @@ void TestSyncService::anExpiredTokenIsRenewedOnce()
     server.route(kPush, onlyFresh("[]"));
     server.route(kPull, onlyFresh(R"([{"key":"bookmark_a","value":"pulled"}])"));
     useServer(platform, server, "expired");
-    platform.preferences().setString("read_map", "{}");
+    platform.preferences().setString(PreferenceKeys::readMap.name, "{}");
 
     const SyncOutcome outcome = QCoro::waitFor(loaded().sync());
     QVERIFY(!outcome.failed());
@@ -998,7 +999,7 @@ void TestSyncService::anExpiredTokenIsRenewedOnce()
     QCOMPARE(outcome.refusedStatus, healed ? 0 : 401);
     QCOMPARE(platform.preferences().string("bookmark_a"),
              healed ? std::optional<QString>("pulled") : std::nullopt);
-    QCOMPARE(platform.secrets().values.value("auth_token"), QString::fromUtf8(loginToken));
+    QCOMPARE(platform.secrets().values.value(SecretKeys::authToken.name), QString::fromUtf8(loginToken));
 }
 
 QTEST_GUILESS_MAIN(TestSyncService)

@@ -1,5 +1,6 @@
 #include "memory_probe.h"
 #include "platform/http.h"
+#include "services/storage_keys.h"
 #include "services/update_reply.h"
 #include "services/update_service.h"
 #include "test_platform.h"
@@ -49,7 +50,7 @@ private slots:
 private:
     UpdateInfo check(bool force = false);
     qint64 nowMs() { return m_platform->clock().now().toMSecsSinceEpoch(); }
-    std::optional<qint64> lastCheck() { return m_platform->preferences().integer("update_last_check_ts"); }
+    std::optional<qint64> lastCheck() { return m_platform->preferences().integer(PreferenceKeys::updateLastCheck.name); }
 
     std::unique_ptr<TestPlatform> m_platform;
     std::unique_ptr<TestServer> m_server;
@@ -71,9 +72,9 @@ void TestUpdateCheck::init()
     m_platform = std::make_unique<TestPlatform>();
     m_server = std::make_unique<TestServer>();
     QVERIFY(m_server->start());
-    m_platform->preferences().setString("api_base_url", m_server->origin());
-    m_platform->secrets().values.insert("device_id", "dev-1");
-    m_platform->preferences().setString("update_frequency", "immediate");
+    m_platform->setServerAddress(m_server->origin());
+    m_platform->secrets().values.insert(SecretKeys::deviceId.name, "dev-1");
+    m_platform->preferences().setString(PreferenceKeys::updateFrequency.name, "immediate");
 }
 
 void TestUpdateCheck::cleanup()
@@ -106,10 +107,10 @@ void TestUpdateCheck::offlineAndNotDueAskNothing()
     QFETCH(qint64, ageMs);
     QFETCH(bool, force);
     m_server->route(kCheckPath, offer("{}"));
-    m_platform->preferences().setString("api_base_url", base == "<server>" ? m_server->origin() : base);
-    m_platform->preferences().setString("update_frequency", frequency);
+    m_platform->setServerAddress(base == "<server>" ? m_server->origin() : base);
+    m_platform->preferences().setString(PreferenceKeys::updateFrequency.name, frequency);
     const qint64 stored = nowMs() - ageMs;
-    m_platform->preferences().setInteger("update_last_check_ts", stored);
+    m_platform->preferences().setInteger(PreferenceKeys::updateLastCheck.name, stored);
 
     QCOMPARE(check(force), UpdateInfo::none());
     QVERIFY(m_server->requests().isEmpty());
@@ -160,13 +161,13 @@ void TestUpdateCheck::failuresYieldNoUpdate()
 {
     QFETCH(TestServer::Reply, reply);
     m_server->route(kCheckPath, reply);
-    m_platform->preferences().setInteger("update_last_check_ts", 0);
+    m_platform->preferences().setInteger(PreferenceKeys::updateLastCheck.name, 0);
 
     QCOMPARE(check(), UpdateInfo::none());
     QVERIFY(!m_server->requestsTo(kCheckPath).isEmpty());
     // The attempt counts as the last check, whatever became of it.
     QCOMPARE(lastCheck(), nowMs());
-    QCOMPARE(m_platform->preferences().string("api_base_url"), m_server->origin());
+    QCOMPARE(m_platform->preferences().string(PreferenceKeys::apiBaseUrl.name), m_server->origin());
 }
 
 void TestUpdateCheck::timeOutYieldsNoUpdate()
@@ -319,7 +320,7 @@ void TestUpdateCheck::serverMove()
     QFETCH(bool, available);
     m_server->route(kCheckPath, TestServer::json(reply));
     QCOMPARE(check().available, available);
-    QCOMPARE(m_platform->preferences().string("api_base_url"), stored.replace("<server>", m_server->origin()));
+    QCOMPARE(m_platform->preferences().string(PreferenceKeys::apiBaseUrl.name), stored.replace("<server>", m_server->origin()));
 }
 
 void TestUpdateCheck::bodyIsDecodedByItsCharset_data()
@@ -408,11 +409,11 @@ void TestUpdateCheck::dueByFrequency()
     QFETCH(bool, due);
     PreferencesStore &preferences = m_platform->preferences();
     if (frequency)
-        preferences.setString("update_frequency", *frequency);
+        preferences.setString(PreferenceKeys::updateFrequency.name, *frequency);
     else
-        preferences.remove("update_frequency");
+        preferences.remove(PreferenceKeys::updateFrequency.name);
     if (ageMs)
-        preferences.setInteger("update_last_check_ts", nowMs() - *ageMs);
+        preferences.setInteger(PreferenceKeys::updateLastCheck.name, nowMs() - *ageMs);
     QCOMPARE(UpdateService::shouldCheck(force), due);
 }
 
@@ -432,7 +433,7 @@ void TestUpdateCheck::preferencesHaveDefaults()
     QCOMPARE(UpdateService::getAutoInstall(), true);
 
     // A value of another type reads as the default.
-    m_platform->preferences().setString("update_only_wifi", "false");
+    m_platform->preferences().setString(PreferenceKeys::updateOnlyWifi.name, "false");
     QCOMPARE(UpdateService::getOnlyWifi(), true);
 }
 

@@ -232,7 +232,8 @@ void TestUpdateInstall::updaterWaitsForTheOldProgram()
     const QString digest = QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex());
 
     QCOMPARE(UpdateService::applyUpdate(archivePath, digest), (UpdateService::Outcome{true, "正在更新，请稍候..."}));
-    QTest::qWait(1500);
+    // Once the updater says it waits, nothing may change until the old program ends.
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains("waiting for the program"), 10000);
     QCOMPARE(readText("VERSION"), QString("1"));
     QCOMPARE(readText("started"), QString());
     oldProgram.terminate();

@@ -1,3 +1,4 @@
+#include "services/storage_keys.h"
 #include "services/user_service.h"
 #include "test_platform.h"
 
@@ -20,10 +21,10 @@ void TestUserService::countsCompletedDevotionals()
 {
     TestPlatform platform;
     QVERIFY(QCoro::waitFor(UserService::incrementDevotionalDays()));
-    QCOMPARE(platform.preferences().integer("devotional_days"), std::optional<qint64>(1));
+    QCOMPARE(platform.preferences().integer(PreferenceKeys::devotionalDays.name), std::optional<qint64>(1));
     QVERIFY(QCoro::waitFor(UserService::incrementDevotionalDays()));
     platform.restart();
-    QCOMPARE(platform.preferences().integer("devotional_days"), std::optional<qint64>(2));
+    QCOMPARE(platform.preferences().integer(PreferenceKeys::devotionalDays.name), std::optional<qint64>(2));
 }
 
 void TestUserService::unstorableCountReportsFailure()
@@ -59,8 +60,8 @@ void TestUserService::countsDistinctDaysAcrossMidnightAndAClockSetBack()
     platform.restart();
     QCOMPARE(UserService::completedDays(), 3);
     // Every press still counts in the older counter.
-    QCOMPARE(platform.preferences().integer("devotional_days"), std::optional<qint64>(6));
-    QCOMPARE(platform.preferences().string("devotional_completed_days"),
+    QCOMPARE(platform.preferences().integer(PreferenceKeys::devotionalDays.name), std::optional<qint64>(6));
+    QCOMPARE(platform.preferences().string(PreferenceKeys::completedDays.name),
              std::optional<QString>(R"(["2026-03-01","2026-03-04","2026-03-05"])"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/bootstrap.h"
+#include "ui/solvane_app.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,9 +32,24 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The program's root object (light mode), as main() installs it, owned by `engine`,
+// unless the test installed its own.
+inline void installAppRoot(QQmlEngine &engine)
+{
+    if (SolvaneApp::instance())
+        return;
+    auto *root = new SolvaneApp(false, &engine);
+    SolvaneApp::setInstance(root);
+    QObject::connect(root, &QObject::destroyed, [root] {
+        if (SolvaneApp::instance() == root)
+            SolvaneApp::setInstance(nullptr);
+    });
+}
+
 inline QQuickWindow *load(QQmlApplicationEngine &engine, const QString &startPage,
                           const QVariantMap &properties = {})
 {
+    installAppRoot(engine);
     engine.setInitialProperties({{"startPage", startPage}, {"startProperties", properties}});
     engine.load(Bootstrap::mainViewUrl());
     if (engine.rootObjects().isEmpty())
@@ -50,6 +66,7 @@ inline QQuickWindow *load(QQmlApplicationEngine &engine, const QString &startPag
 inline QQuickWindow *loadActive(QQmlApplicationEngine &engine, const QString &startPage,
                                 const QVariantMap &properties = {})
 {
+    installAppRoot(engine);
     QObject::disconnect(&engine, &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
     engine.setInitialProperties({{"startPage", startPage}, {"startProperties", properties},
                                  {"width", 1280}, {"height", 800}});
@@ -106,11 +123,15 @@ inline bool settled(QQuickWindow *window)
     return navigation && QTest::qWaitFor([&] { return !navigation->property("busy").toBool(); });
 }
 
-inline void click(QQuickWindow *window, QQuickItem *item)
+// False when there is no item to click: QVERIFY(click(window, item)) stops the test there
+// (a QVERIFY in here would end only this function, and the test would go on).
+[[nodiscard]] inline bool click(QQuickWindow *window, QQuickItem *item)
 {
-    QVERIFY(item);
+    if (!item)
+        return false;
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    return true;
 }
 
 // Scrolls `flickable` so that `item` inside it shows near the top.

@@ -1,5 +1,8 @@
 #include "test_platform.h"
 
+#include "services/storage_keys.h"
+
+#include <QCoreApplication>
 #include <QDir>
 
 TestPlatform::TestPlatform(QStringList assetRoots)
@@ -11,7 +14,17 @@ TestPlatform::TestPlatform(QStringList assetRoots)
 
 TestPlatform::~TestPlatform()
 {
+    endPendingRequests();
     Platform::install(nullptr);
+}
+
+void TestPlatform::endPendingRequests()
+{
+    // A request still out when the test ends (a page's report to a silent server) is
+    // ended, so that the coroutine awaiting it finishes and is freed.
+    m_platform->http().abortAll();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestPlatform::build()
@@ -44,8 +57,19 @@ void TestPlatform::restart()
 {
     m_keptSecrets = m_secrets->values;
     m_keptNow = m_clock->now();
+    endPendingRequests();
     m_platform.reset();
     build();
+}
+
+void TestPlatform::setServerAddress(const QString &origin)
+{
+    PreferenceKeys::apiBaseUrl.write(preferences(), origin);
+}
+
+void TestPlatform::clearServerAddress()
+{
+    setServerAddress(QString());
 }
 
 InstallationPlatform::InstallationPlatform(const QString &root, UpdateSetup update)

@@ -17,6 +17,11 @@ public:
     // A second Platform over the same stores, as after a restart of the program.
     void restart();
 
+    // The server address as the reader sets it: `origin` (a TestServer's), or none,
+    // which keeps every request off the network (stored empty, as "offline").
+    void setServerAddress(const QString &origin);
+    void clearServerAddress();
+
     Platform &platform() { return *m_platform; }
     PreferencesStore &preferences() { return m_platform->preferences(); }
     MemorySecureStore &secrets() { return *m_secrets; }
@@ -26,6 +31,7 @@ public:
 
 private:
     void build();
+    void endPendingRequests();
 
     QTemporaryDir m_dir;
     QStringList m_assetRoots;

@@ -2,6 +2,7 @@
 #include "page_fixture.h"
 #include "services/asset_paths.h"
 #include "services/devotional_service.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 #include "ui/text/verse_excerpt.h"
 
@@ -187,7 +188,7 @@ void TestDevotionalPages::todayCardAndDetail()
     QCOMPARE(text(tab, "cardVerse"), cardVerse);
     QCOMPARE(text(tab, "cardSource"), source);
 
-    click(window, findItem(tab, "todayCard"));
+    QVERIFY(click(window, findItem(tab, "todayCard")));
     QQuickItem *detail = settledTopPage(window);
     QCOMPARE(detail->objectName(), QString("devotionalDetailPage"));
     QCOMPARE(text(detail, "sourceBadgeText"), source);
@@ -215,7 +216,7 @@ void TestDevotionalPages::failureCardOpensNothing()
     QTRY_VERIFY(isShown(findItem(tab, "failureCard")));
     QVERIFY(!isShown(findItem(tab, "todayCard")));
     QCOMPARE(text(tab, "failureText"), QString("今日亮光加载失败"));
-    click(window, findItem(tab, "failureCard"));
+    QVERIFY(click(window, findItem(tab, "failureCard")));
     QTest::qWait(50);
     QCOMPARE(topPage(window), tab);
 }
@@ -231,7 +232,7 @@ void TestDevotionalPages::completionCountsOncePerPage()
     QTRY_VERIFY(isShown(findItem(tab, "todayCard")));
 
     for (int opening = 1; opening <= 2; ++opening) {
-        click(window, findItem(tab, "todayCard"));
+        QVERIFY(click(window, findItem(tab, "todayCard")));
         QQuickItem *detail = settledTopPage(window);
         QCOMPARE(detail->objectName(), QString("devotionalDetailPage"));
         // The reflection is kept: the second opening shows what the first one typed.
@@ -241,12 +242,12 @@ void TestDevotionalPages::completionCountsOncePerPage()
         QQuickItem *button = findItem(detail, "completeButton");
         QCOMPARE(button->property("text").toString(), QString("完成今日亮光"));
         QVERIFY(button->isEnabled());
-        click(window, button);
+        QVERIFY(click(window, button));
         QTRY_COMPARE(button->property("text").toString(), QString("今日已完成 ✓"));
         QVERIFY(!button->isEnabled());
-        click(window, button);
+        QVERIFY(click(window, button));
         QTest::qWait(50);
-        QCOMPARE(platform.preferences().integer("devotional_days"), std::optional<qint64>(opening));
+        QCOMPARE(platform.preferences().integer(PreferenceKeys::devotionalDays.name), std::optional<qint64>(opening));
 
         // Back, as the app bar's arrow does.
         QVERIFY(QMetaObject::invokeMethod(detail->property("header").value<QObject *>(), "back"));
@@ -267,7 +268,7 @@ void TestDevotionalPages::unstorableCompletionKeepsTheButton()
     QVERIFY(window);
     QQuickItem *button = findItem(topPage(window), "completeButton");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot write preferences"));
-    click(window, button);
+    QVERIFY(click(window, button));
     QTest::qWait(50);
     QVERIFY(button->isEnabled());
     QCOMPARE(button->property("text").toString(), QString("完成今日亮光"));

@@ -1,5 +1,6 @@
 #include "page_fixture.h"
 #include "services/reading_places.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 #include "ui/pages/search_page_state.h"
 #include "ui/pages/section_page_state.h"
@@ -119,7 +120,7 @@ void TestFindAndReadOn::searchOpensTheSectionAtTheMatch()
     scrollTo(find(window, "searchResults"), hit);
     // The list lays out the scrolled-to results before the click lands on this one.
     QVERIFY(QQuickTest::qWaitForPolish(window));
-    click(window, hit);
+    QVERIFY(click(window, hit));
     QVERIFY(sectionShown(window));
     QQuickItem *page = topPage(window);
     QCOMPARE(page->property("title").toString(), u"8.2里 爱惜光阴"_qs);
@@ -152,7 +153,7 @@ void TestFindAndReadOn::prefaceOpensAtTheMatch()
     SearchPageState *state = searchState(window);
     QTRY_VERIFY(state->hitCount() > 0);
     QCOMPARE(text(window, "searchHitTitle"), u"前言"_qs); // the preface comes first
-    click(window, find(window, "searchHit"));
+    QVERIFY(click(window, find(window, "searchHit")));
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("prefacePage"));
     QVERIFY(settled(window));
     // Its last card is scrolled into the window, the words marked in it.
@@ -173,7 +174,7 @@ void TestFindAndReadOn::prefaceOpensAtTheMatch()
 void TestFindAndReadOn::noMatchAndRecentSearches()
 {
     TestPlatform platform;
-    platform.preferences().setString("search_recent", R"(["安息","光阴"])");
+    platform.preferences().setString(PreferenceKeys::searchRecent.name, R"(["安息","光阴"])");
     QQmlApplicationEngine engine;
     QQuickWindow *window = loadActive(engine, "SearchPage");
     QVERIFY(window);
@@ -189,7 +190,7 @@ void TestFindAndReadOn::noMatchAndRecentSearches()
     // A recent search fills the field again.
     find(window, "searchField")->setProperty("text", QString());
     QTRY_VERIFY(find(window, "recentSearches")->isVisible());
-    click(window, findItems(window->contentItem(), "recentSearch").at(1));
+    QVERIFY(click(window, findItems(window->contentItem(), "recentSearch").at(1)));
     QTRY_VERIFY(state->hitCount() > 0);
     QCOMPARE(state->query(), u"光阴"_qs);
 }
@@ -197,13 +198,13 @@ void TestFindAndReadOn::noMatchAndRecentSearches()
 void TestFindAndReadOn::searchIsOpenedFromTheHomeBarAndCtrlF()
 {
     TestPlatform platform;
-    platform.preferences().setString("api_base_url", QString());
+    platform.clearServerAddress();
     QQmlApplicationEngine engine;
     QQuickWindow *window = loadActive(engine, "MainPage");
     QVERIFY(window);
     QQuickItem *button = nullptr;
     QTRY_VERIFY((button = find(window, "searchButton")) && button->isVisible());
-    click(window, button);
+    QVERIFY(click(window, button));
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("searchPage"));
     QVERIFY(settled(window));
     QTest::keyClick(window, Qt::Key_Escape);
@@ -237,18 +238,18 @@ void TestFindAndReadOn::textSizeKeysAndRestart()
         QTest::keyClick(window, Qt::Key_0, Qt::ControlModifier);
         QTRY_COMPARE(text(window, "textSizePercent"), "100%");
         for (int i = 0; i < 5; ++i)
-            click(window, find(window, "textSizeLarger"));
+            QVERIFY(click(window, find(window, "textSizeLarger")));
         QTRY_COMPARE(text(window, "textSizePercent"), "160%");
         QVERIFY(!find(window, "textSizeLarger")->property("enabled").toBool()); // the largest step
     }
-    QCOMPARE(platform.preferences().real("settings_text_scale"), 1.6);
+    QCOMPARE(platform.preferences().real(PreferenceKeys::textScale.name), 1.6);
 
     // The next start sets the reading texts at that size.
     platform.restart();
     QQmlApplicationEngine engine;
     QQuickWindow *window = loadSection(engine, "stage_08", "8.2");
     QVERIFY(window);
-    click(window, find(window, "cardHeader"));
+    QVERIFY(click(window, find(window, "cardHeader")));
     QTRY_VERIFY(find(window, "styledText"));
     QCOMPARE(readingPixelSize(window), qRound(14 * 1.6));
     // No text inside a card is cut: each takes the room it needs.
@@ -261,13 +262,13 @@ void TestFindAndReadOn::textSizeKeysAndRestart()
 void TestFindAndReadOn::continueReadingAcrossARestart()
 {
     TestPlatform platform;
-    platform.preferences().setString("api_base_url", QString());
+    platform.clearServerAddress();
     qreal left = 0;
     {
         QQmlApplicationEngine engine;
         QQuickWindow *window = loadSection(engine, "stage_08", "8.2");
         QVERIFY(window);
-        click(window, find(window, "expandAllButton"));
+        QVERIFY(click(window, find(window, "expandAllButton")));
         QQuickItem *flickable = flickableOf(window);
         QTRY_VERIFY(flickable->property("contentHeight").toReal() > 2000);
         flickable->setProperty("contentY", 900);
@@ -285,7 +286,7 @@ void TestFindAndReadOn::continueReadingAcrossARestart()
     QVERIFY(window);
     QTRY_VERIFY(find(window, "continueReadingButton") && find(window, "continueReadingButton")->isVisible());
     QCOMPARE(text(window, "continueReadingText"), u"继续阅读 · 8.2 爱惜光阴"_qs);
-    click(window, find(window, "continueReadingButton"));
+    QVERIFY(click(window, find(window, "continueReadingButton")));
     QVERIFY(sectionShown(window));
     QQuickItem *flickable = flickableOf(window);
     // The cards were not kept across the restart, so the offset is as far as the page reaches.
@@ -298,7 +299,7 @@ void TestFindAndReadOn::continueReadingAcrossARestart()
     for (int card : {1, road}) {
         QQuickItem *item = findItems(page, "expandableCard").at(card);
         scrollTo(flickable, item);
-        click(window, findItem(item, "cardHeader"));
+        QVERIFY(click(window, findItem(item, "cardHeader")));
         QTRY_VERIFY(item->property("expanded").toBool());
     }
     QTRY_VERIFY(flickable->property("contentHeight").toReal() > flickable->height() + 300);
@@ -309,7 +310,7 @@ void TestFindAndReadOn::continueReadingAcrossARestart()
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("mainPage"));
     QVERIFY(settled(window));
-    click(window, find(window, "continueReadingButton"));
+    QVERIFY(click(window, find(window, "continueReadingButton")));
     QVERIFY(sectionShown(window));
     page = topPage(window);
     QList<bool> expanded;
@@ -336,14 +337,14 @@ void TestFindAndReadOn::openAllCloseAll()
     const qsizetype count = states().size();
     QVERIFY(count > 2);
     QCOMPARE(states(), QList<bool>(count, false));
-    click(window, button);
+    QVERIFY(click(window, button));
     QTRY_COMPARE(states(), QList<bool>(count, true));
     // Once any card is open, the button closes them all.
     QQuickItem *third = findItems(window->contentItem(), "expandableCard").at(2);
     scrollTo(flickableOf(window), third);
-    click(window, findItem(third, "cardHeader"));
+    QVERIFY(click(window, findItem(third, "cardHeader")));
     QTRY_VERIFY(!states().at(2));
-    click(window, button);
+    QVERIFY(click(window, button));
     QTRY_COMPARE(states(), QList<bool>(count, false));
 }
 
@@ -375,7 +376,7 @@ void TestFindAndReadOn::readOnChain()
         scrollTo(findItem(topPage(window), "sectionScroller") ? findItem(topPage(window), "sectionScroller")
                                                               : findItem(topPage(window), "stopoverScroller"),
                  card);
-        click(window, card);
+        QVERIFY(click(window, card));
         QTRY_VERIFY(settled(window) && findItem(topPage(window), "readOnCard") != card);
     }
     QFETCH(QString, lastPage);

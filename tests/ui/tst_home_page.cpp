@@ -1,4 +1,5 @@
 #include "page_fixture.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 #include "ui/pages/home_page_state.h"
 
@@ -39,7 +40,7 @@ void storeMarks(const QVariantMap &marks)
     for (auto it = marks.begin(); it != marks.end(); ++it)
         record.insert(it.key(), it.value().toLongLong());
     QVERIFY(Platform::current().preferences().setString(
-        "read_map", QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact))));
+        PreferenceKeys::readMap.name, QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact))));
 }
 
 HomePageState *homeState(QQuickWindow *window)
@@ -51,7 +52,7 @@ HomePageState *homeState(QQuickWindow *window)
 QQuickWindow *loadHome(QQmlApplicationEngine &engine)
 {
     // Offline: the main screen's login refresh then stays off the network.
-    Platform::current().preferences().setString("api_base_url", QString());
+    Platform::current().preferences().setString(PreferenceKeys::apiBaseUrl.name, QString());
     QQuickWindow *window = load(engine, "MainPage");
     if (!window || !homeState(window))
         return nullptr;
@@ -61,9 +62,9 @@ QQuickWindow *loadHome(QQmlApplicationEngine &engine)
     return window;
 }
 
-void clickTab(QQuickWindow *window, int index)
+[[nodiscard]] bool clickTab(QQuickWindow *window, int index)
 {
-    click(window, find(window, QStringLiteral("tab%1").arg(index)));
+    return click(window, find(window, QStringLiteral("tab%1").arg(index)));
 }
 
 void goBack(QQuickWindow *window)
@@ -149,7 +150,7 @@ void TestHomePage::showsTheContentIndex()
 
     // The entry without an id opens the stage page with its position as the id.
     scrollTo(find(window, "homeScroller"), second);
-    click(window, second);
+    QVERIFY(click(window, second));
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("stagePage"));
     QCOMPARE(topPage(window)->property("stageId").toString(), QStringLiteral("02"));
 }
@@ -185,7 +186,7 @@ void TestHomePage::stageCardOpensTheStage()
     QQuickItem *card = find(window, "stageCard_stage_03");
     QVERIFY(card);
     scrollTo(find(window, "homeScroller"), card);
-    click(window, card);
+    QVERIFY(click(window, card));
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("stagePage"));
     QCOMPARE(topPage(window)->property("stageId").toString(), QStringLiteral("stage_03"));
     // The whole entry goes on, keys the home page does not read included.
@@ -203,7 +204,7 @@ void TestHomePage::returningKeepsThePageAndShowsNewMarks()
     QVERIFY(window);
     QPointer<HomePageState> first = homeState(window);
 
-    click(window, find(window, "prefaceCard"));
+    QVERIFY(click(window, find(window, "prefaceCard")));
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("prefacePage"));
     // Covered only once the push has finished: a reader cannot mark anything sooner.
     QTRY_VERIFY(!find(window, "mainPage")->isVisible());
@@ -215,9 +216,9 @@ void TestHomePage::returningKeepsThePageAndShowsNewMarks()
     QTRY_COMPARE(text(window, "bannerStage"), QStringLiteral("第 20 程"));
 
     storeMarks({{"stage_05.5.1", at(0, 8)}});
-    clickTab(window, 1);
+    QVERIFY(clickTab(window, 1));
     QTRY_VERIFY(!first);
-    clickTab(window, 0);
+    QVERIFY(clickTab(window, 0));
     QTRY_VERIFY(homeState(window) && homeState(window)->progressReady());
     QCOMPARE(text(window, "bannerStage"), QStringLiteral("第 5 程"));
 }
@@ -228,14 +229,14 @@ void TestHomePage::prefaceAndConclusionCardsOpenTheirPages()
     QQmlApplicationEngine engine;
     QQuickWindow *window = loadHome(engine);
     QVERIFY(window);
-    click(window, find(window, "prefaceCard"));
+    QVERIFY(click(window, find(window, "prefaceCard")));
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("prefacePage"));
     goBack(window);
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("mainPage"));
 
     QQuickItem *card = find(window, "conclusionCard");
     scrollTo(find(window, "homeScroller"), card);
-    click(window, card);
+    QVERIFY(click(window, card));
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("conclusionPage"));
 }
 

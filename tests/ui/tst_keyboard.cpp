@@ -1,4 +1,5 @@
 #include "page_fixture.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 #include "test_server.h"
 #include "ui/input/scroll_keys.h"
@@ -152,7 +153,7 @@ void TestKeyboard::init()
     m_server = std::make_unique<TestServer>();
     QVERIFY(m_server->start());
     // Offline unless a test offers an update.
-    m_platform->preferences().setString("api_base_url", "");
+    m_platform->clearServerAddress();
 }
 
 void TestKeyboard::cleanup()
@@ -169,9 +170,9 @@ QQuickWindow *TestKeyboard::load(QQmlApplicationEngine &engine, const QString &p
 
 void TestKeyboard::offerUpdate(bool forced)
 {
-    m_platform->preferences().setString("api_base_url", m_server->origin());
-    m_platform->preferences().setString("update_frequency", "immediate");
-    m_platform->secrets().values.insert("device_id", "dev-1");
+    m_platform->setServerAddress(m_server->origin());
+    m_platform->preferences().setString(PreferenceKeys::updateFrequency.name, "immediate");
+    m_platform->secrets().values.insert(SecretKeys::deviceId.name, "dev-1");
     const TestServer::Reply offer = TestServer::json(
         R"({"update_available":true,"force":)" + QByteArray(forced ? "true" : "false")
         + R"(,"latest":{"version_name":"1.9.0","version_code":19,"download_url":"dl/solvane-2.zip","sha256":"00"}})");
@@ -209,7 +210,7 @@ void TestKeyboard::backKeys()
     QQuickWindow *window = load(engine, "MainPage");
     QVERIFY(window);
     if (pushed) {
-        PageFixture::click(window, find(window, "prefaceCard"));
+        QVERIFY(PageFixture::click(window, find(window, "prefaceCard")));
         QTRY_COMPARE(topPage(window)->objectName(), QString("prefacePage"));
         QVERIFY(PageFixture::settled(window));
     }
@@ -232,7 +233,7 @@ void TestKeyboard::mouseBackButtonGoesBack()
     QQmlApplicationEngine engine;
     QQuickWindow *window = load(engine, "MainPage");
     QVERIFY(window);
-    PageFixture::click(window, find(window, "prefaceCard"));
+    QVERIFY(PageFixture::click(window, find(window, "prefaceCard")));
     QTRY_COMPARE(topPage(window)->objectName(), QString("prefacePage"));
     QVERIFY(PageFixture::settled(window));
 
@@ -316,7 +317,7 @@ void TestKeyboard::dialogsKeepEscape()
     QTRY_COMPARE(topPage(window)->objectName(), QString("prefacePage"));
     QVERIFY(PageFixture::settled(window));
     if (install) {
-        PageFixture::click(window, find(window, "updateNowButton"));
+        QVERIFY(PageFixture::click(window, find(window, "updateNowButton")));
         QTRY_VERIFY((popup = window->findChild<QObject *>("updateProgressDialog"))
                     && popup->property("opened").toBool());
     }
@@ -601,7 +602,7 @@ void TestKeyboard::pagesScroll()
     if (fromText) {
         QQuickItem *text = PageFixture::findItem(view, "styledText");
         QVERIFY(text);
-        PageFixture::click(window, text);
+        QVERIFY(PageFixture::click(window, text));
         QVERIFY(window->activeFocusItem() && text->isAncestorOf(window->activeFocusItem()));
     }
 
@@ -656,11 +657,11 @@ void TestKeyboard::selectedTextCopies()
     if (text == "expandableCard") {
         // From the stage page into its first section, and open the first card.
         QTRY_VERIFY(find(window, "sectionCard"));
-        PageFixture::click(window, find(window, "sectionCard"));
+        QVERIFY(PageFixture::click(window, find(window, "sectionCard")));
         QTRY_VERIFY(find(window, "expandableCard") && find(window, "expandableCard")->isVisible());
         QVERIFY(PageFixture::settled(window));
         QQuickItem *card = find(window, "expandableCard");
-        PageFixture::click(window, PageFixture::findItem(card, "cardHeader"));
+        QVERIFY(PageFixture::click(window, PageFixture::findItem(card, "cardHeader")));
         QTRY_VERIFY(PageFixture::findItem(card, "styledText"));
         holder = card;
     } else {
@@ -675,7 +676,7 @@ void TestKeyboard::selectedTextCopies()
     QVERIFY(!expected.isEmpty());
 
     QGuiApplication::clipboard()->clear();
-    PageFixture::click(window, styled);
+    QVERIFY(PageFixture::click(window, styled));
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(styled->property("selectedText").toString(), expected);
     QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);

@@ -4,6 +4,7 @@
 #include "services/bookmarks.h"
 #include "services/completed_days.h"
 #include "services/reflections.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 #include "ui/components/record_page_state.h"
 
@@ -80,13 +81,13 @@ void TestRecordPage::profileShowsTheReadersRecord()
     const QDateTime now = platform.clock().now(); // Wednesday 4 March 2026, 10:00
     PreferencesStore &store = platform.preferences();
     const qint64 yesterday = now.addDays(-1).toMSecsSinceEpoch();
-    store.setString("read_map", QStringLiteral(R"({"stage_01.1.1":%1,"stage_01.1.2":%2,"stage_02.2.1":%3})")
+    store.setString(PreferenceKeys::readMap.name, QStringLiteral(R"({"stage_01.1.1":%1,"stage_01.1.2":%2,"stage_02.2.1":%3})")
                                     .arg(yesterday).arg(now.toMSecsSinceEpoch()).arg(now.addSecs(60).toMSecsSinceEpoch()));
     Bookmarks::add(store, {"stage_01", "1.1", "1.1里 起步", yesterday});
     Bookmarks::add(store, {"stage_02", "2.1", "2.1里 根", now.toMSecsSinceEpoch()});
     Reflections::save(store, {now.date(), "诗篇 23:1", "今天的心得", now.toMSecsSinceEpoch()});
     store.setString(CompletedDays::kKey, R"(["2026-03-03","2026-03-04"])");
-    store.setInteger("devotional_days", 5);
+    store.setInteger(PreferenceKeys::devotionalDays.name, 5);
 
     QQmlApplicationEngine engine;
     QQuickWindow *window = load(engine, "ProfilePage");

@@ -1,5 +1,6 @@
 #include "file_size_limit.h"
 #include "page_fixture.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 #include "test_server.h"
 #include "services/access_service.h"
@@ -245,7 +246,7 @@ void TestSectionPageState::everyCardKindCollapsedThenExpanded()
                                   "🗺今日当行的路", "⚠️行者须知"}));
     QVERIFY(findItems(window->contentItem(), "styledText").isEmpty()); // bodies are made when opened
 
-    click(window, findItem(cards.first(), "cardHeader"));
+    QVERIFY(click(window, findItem(cards.first(), "cardHeader")));
     QTRY_VERIFY(cards.first()->property("expanded").toBool());
     // The stage's role leads the core perspective.
     QVERIFY(findItem(cards.first(), "styledText")->property("text").toString().startsWith(u"【受托者】\n\n"_qs));
@@ -302,7 +303,7 @@ void TestSectionPageState::greekRunsAreSetInTheirFontAndCopyWhole()
     QCOMPARE(foreign, (QStringList{u"καιρός"_qs, u"עֵת"_qs}));
 
     // Click into the text, select everything and copy with the keyboard.
-    click(window, styled);
+    QVERIFY(click(window, styled));
     QTest::keySequence(window, QKeySequence::SelectAll);
     QTest::keySequence(window, QKeySequence::Copy);
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), shown);
@@ -342,17 +343,17 @@ void TestSectionPageState::progress()
 void TestSectionPageState::markingTwiceKeepsTheLaterTime()
 {
     TestPlatform platform;
-    platform.preferences().setString("api_base_url", "");
+    platform.clearServerAddress();
     QQmlApplicationEngine engine;
     QQuickWindow *window = loadSection(engine, inputs("stage_01", "1.1", QVariantMap{{"content", kShort}}));
     QVERIFY(window);
     QQuickItem *snackBar = find(window, "snackBar");
 
-    click(window, find(window, "markReadButton"));
+    QVERIFY(click(window, find(window, "markReadButton")));
     QTRY_VERIFY(snackBar->property("visible").toBool());
     QVERIFY(!snackBar->property("text").toString().isEmpty());
     platform.clock().advance(90'000);
-    click(window, find(window, "markReadButton"));
+    QVERIFY(click(window, find(window, "markReadButton")));
     const qint64 later = platform.clock().now().toMSecsSinceEpoch();
     QTRY_COMPARE(QCoro::waitFor(AccessService::localSnapshot()), (ReadingRecord{{"stage_01.1.1", later}}));
 }
@@ -375,22 +376,22 @@ void TestSectionPageState::markWhileTheServerHangs()
     silentThenGone.dropConnection = true;
     server.route("/api/v1/content/read", silentThenGone);
     TestPlatform platform;
-    platform.preferences().setString("api_base_url", server.origin());
-    platform.secrets().values.insert("auth_token", "tok-1");
+    platform.setServerAddress(server.origin());
+    platform.secrets().values.insert(SecretKeys::authToken.name, "tok-1");
 
     // Opened from a stage page, so that closing it leaves a page behind.
     QQmlApplicationEngine engine;
     QQuickWindow *window = load(engine, "StagePage", {{"stageId", "stage_01"}, {"stage", QVariantMap()}});
     QVERIFY(window);
     QTRY_VERIFY(find(window, "sectionCard"));
-    click(window, find(window, "sectionCard"));
+    QVERIFY(click(window, find(window, "sectionCard")));
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("sectionPage"));
     QTRY_VERIFY(!window->findChild<QObject *>("navigation")->property("busy").toBool()); // pushed in place
     QQuickItem *page = topPage(window);
     QPointer<SectionPageState> state = sectionState(window);
     QSignalSpy confirmed(state.data(), &SectionPageState::markedRead);
     scrollTo(scroller(window), find(window, "markReadButton"));
-    click(window, find(window, "markReadButton"));
+    QVERIFY(click(window, find(window, "markReadButton")));
     QTRY_COMPARE(server.requestsTo("/api/v1/content/read").size(), 1);
     QVERIFY(QCoro::waitFor(AccessService::localSnapshot()).contains("stage_01.1.1"));
     QCOMPARE(confirmed.size(), 0);
@@ -398,8 +399,10 @@ void TestSectionPageState::markWhileTheServerHangs()
     if (closeFirst) {
         QMetaObject::invokeMethod(page, "close");
         QTRY_VERIFY(!state);
-        QTest::qWait(2000); // the report gives up after the page has gone
+        // The report gives up after the page has gone; once it has ended, no confirmation can come.
+        QTRY_COMPARE_WITH_TIMEOUT(platform.platform().http().pending(), 0, 10000);
         QCOMPARE(topPage(window)->objectName(), QStringLiteral("stagePage"));
+        QVERIFY(!find(window, "snackBar")->property("visible").toBool());
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(confirmed.size(), 1, 5000);
         QVERIFY(find(window, "snackBar")->property("visible").toBool());

@@ -2,6 +2,7 @@
 #include "page_fixture.h"
 #include "services/access_service.h"
 #include "services/bookmarks.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 #include "test_server.h"
 #include "ui/pages/account_delete_page_state.h"
@@ -96,7 +97,7 @@ void TestSettingsPages::emptyPrayerTitleAddsNothing()
     PrayerListModel model;
     QVERIFY(!model.submit("   ", "只有说明"));
     QCOMPARE(model.rowCount(), 2);
-    QVERIFY(!platform.preferences().contains("prayer_list"));
+    QVERIFY(!platform.preferences().contains(PreferenceKeys::prayerList.name));
 }
 
 void TestSettingsPages::frequencyLabels_data()
@@ -115,8 +116,8 @@ void TestSettingsPages::frequencyLabels()
     QFETCH(QString, stored);
     QFETCH(QString, label);
     TestPlatform platform;
-    platform.preferences().setString("update_frequency", stored);
-    platform.preferences().setBoolean("update_only_wifi", false);
+    platform.preferences().setString(PreferenceKeys::updateFrequency.name, stored);
+    platform.preferences().setBoolean(PreferenceKeys::updateOnlyWifi.name, false);
     SettingsPageState settings;
     QCOMPARE(settings.updateSummary(), "频率: " + label + " · 仅WiFi: 关");
 }
@@ -124,7 +125,7 @@ void TestSettingsPages::frequencyLabels()
 void TestSettingsPages::darkModeIsStoredThenApplied()
 {
     TestPlatform platform;
-    platform.secrets().values.insert("dark_mode", "true");
+    platform.secrets().values.insert(SecretKeys::darkMode.name, "true");
     SolvaneApp app(true);
     SolvaneApp::setInstance(&app);
     SettingsPageState settings;
@@ -133,7 +134,7 @@ void TestSettingsPages::darkModeIsStoredThenApplied()
     settings.toggleDarkMode(false);
     QTRY_VERIFY(!app.isDarkMode());
     QVERIFY(!settings.darkMode());
-    QCOMPARE(platform.secrets().values.value("dark_mode"), QString("false"));
+    QCOMPARE(platform.secrets().values.value(SecretKeys::darkMode.name), QString("false"));
     QCOMPARE(platform.secrets().writeCount, 1); // one toggle, one write
     SolvaneApp::setInstance(nullptr);
 }
@@ -157,7 +158,7 @@ void TestSettingsPages::serverAddress()
     SettingsPageState settings;
     QSignalSpy messages(&settings, &SettingsPageState::message);
     settings.saveServerAddress(typed);
-    QCOMPARE(platform.preferences().string("api_base_url"), std::optional<QString>(stored));
+    QCOMPARE(platform.preferences().string(PreferenceKeys::apiBaseUrl.name), std::optional<QString>(stored));
     QCOMPARE(messages.takeFirst().value(0).toString(), message);
 }
 
@@ -176,7 +177,7 @@ void TestSettingsPages::addressEditorStartsFromWhatIsStored()
     QFETCH(QString, shown);
     TestPlatform platform;
     if (stored)
-        platform.preferences().setString("api_base_url", *stored);
+        platform.setServerAddress(*stored);
     SettingsPageState settings;
     QSignalSpy ready(&settings, &SettingsPageState::addressEditorReady);
     settings.editServerAddress();
@@ -187,7 +188,7 @@ void TestSettingsPages::addressEditorStartsFromWhatIsStored()
 void TestSettingsPages::updateSettingsAreStored()
 {
     TestPlatform platform;
-    platform.preferences().setString("update_frequency", "hourly");
+    platform.preferences().setString(PreferenceKeys::updateFrequency.name, "hourly");
     SettingsPageState settings;
     QSignalSpy ready(&settings, &SettingsPageState::updateSettingsReady);
     settings.editUpdateSettings();
@@ -199,9 +200,9 @@ void TestSettingsPages::updateSettingsAreStored()
     settings.saveUpdateSettings("weekly", false, true);
     QTRY_COMPARE(messages.size(), 1);
     QCOMPARE(messages.first().value(0).toString(), QString("更新设置已保存"));
-    QCOMPARE(platform.preferences().string("update_frequency"), std::optional<QString>("weekly"));
-    QCOMPARE(platform.preferences().boolean("update_only_wifi"), std::optional<bool>(false));
-    QCOMPARE(platform.preferences().boolean("update_auto_install"), std::optional<bool>(true));
+    QCOMPARE(platform.preferences().string(PreferenceKeys::updateFrequency.name), std::optional<QString>("weekly"));
+    QCOMPARE(platform.preferences().boolean(PreferenceKeys::updateOnlyWifi.name), std::optional<bool>(false));
+    QCOMPARE(platform.preferences().boolean(PreferenceKeys::updateAutoInstall.name), std::optional<bool>(true));
     QCOMPARE(settings.updateSummary(), QString("频率: 每周检查 · 仅WiFi: 关"));
 }
 
@@ -227,7 +228,7 @@ void TestSettingsPages::manualCheck()
     QVERIFY(server.start());
     server.route("/api/v1/update/check", reply.isEmpty() ? TestServer::json("oops", 500) : TestServer::json(reply));
     TestPlatform platform;
-    platform.preferences().setString("api_base_url", server.origin());
+    platform.setServerAddress(server.origin());
 
     SettingsPageState settings;
     QSignalSpy messages(&settings, &SettingsPageState::message);
@@ -307,7 +308,7 @@ void TestSettingsPages::logOutSyncsFirstAndAsksBeforeLosingChanges()
     QCOMPARE(messages.first().value(0).toString(), QString("已退出登录"));
     QVERIFY(platform.preferences().keys().isEmpty());
     QCOMPARE(platform.secrets().values.keys().size(), 2);
-    QVERIFY(!platform.secrets().values.contains("auth_token"));
+    QVERIFY(!platform.secrets().values.contains(SecretKeys::authToken.name));
     QCOMPARE(settings.updateSummary(), QString("频率: 每日检查 · 仅WiFi: 开"));
 }
 
@@ -362,9 +363,9 @@ void TestSettingsPages::deletionNeedsConfirmationAndSendsNothing()
     TestServer server;
     QVERIFY(server.start());
     TestPlatform platform;
-    platform.preferences().setString("api_base_url", server.origin());
-    platform.preferences().setString("read_map", R"({"stage_01.1.1":1})");
-    platform.secrets().values = {{"auth_token", "t"}, {"device_id", "d"}};
+    platform.setServerAddress(server.origin());
+    platform.preferences().setString(PreferenceKeys::readMap.name, R"({"stage_01.1.1":1})");
+    platform.secrets().values = {{SecretKeys::authToken.name, "t"}, {SecretKeys::deviceId.name, "d"}};
 
     AccountDeletePageState deletion;
     QSignalSpy deleted(&deletion, &AccountDeletePageState::deleted);
@@ -380,7 +381,7 @@ void TestSettingsPages::deletionNeedsConfirmationAndSendsNothing()
     QVERIFY(!deletion.canDelete());
     QTRY_COMPARE(deleted.size(), 1);
     QVERIFY(platform.preferences().keys().isEmpty());
-    QCOMPARE(platform.secrets().values.keys(), QStringList{"device_id"});
+    QCOMPARE(platform.secrets().values.keys(), QStringList{SecretKeys::deviceId.name});
     QVERIFY(server.requests().isEmpty());
 }
 
@@ -412,7 +413,7 @@ void TestSettingsPages::addressDialogCancelStoresNothing()
     dialog->setProperty("text", "https://typed.example.org");
     QMetaObject::invokeMethod(dialog, "reject");
     QTRY_VERIFY(!dialog->property("visible").toBool());
-    QVERIFY(!platform.preferences().contains("api_base_url"));
+    QVERIFY(!platform.preferences().contains(PreferenceKeys::apiBaseUrl.name));
 }
 
 void TestSettingsPages::deletionResultDialogStaysUntilOk()

@@ -1,7 +1,9 @@
 #include "app/bootstrap.h"
 #include "page_fixture.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 #include "ui/solvane_app.h"
+#include "ui/stepped_animation_driver.h"
 
 #include <QCoro/QCoroTask>
 #include <QQmlApplicationEngine>
@@ -45,7 +47,7 @@ private slots:
 
 private:
     QQuickItem *tabPage(QQuickWindow *window);
-    void clickTab(QQuickWindow *window, int index);
+    [[nodiscard]] bool clickTab(QQuickWindow *window, int index);
 };
 
 void TestShell::initTestCase()
@@ -72,14 +74,14 @@ void TestShell::onlyTheExactTextTrueIsDark()
     QFETCH(bool, dark);
     TestPlatform platform;
     if (stored)
-        platform.secrets().values.insert("dark_mode", *stored);
+        platform.secrets().values.insert(SecretKeys::darkMode.name, *stored);
     QCOMPARE(Bootstrap::readDarkMode(1500ms), dark);
 }
 
 void TestShell::unansweredThemeReadStartsLight()
 {
     TestPlatform platform;
-    platform.secrets().values.insert("dark_mode", "true");
+    platform.secrets().values.insert(SecretKeys::darkMode.name, "true");
     platform.secrets().readDelayMs = 60000;
     QElapsedTimer elapsed;
     elapsed.start();
@@ -94,7 +96,7 @@ void TestShell::toggleWritesFirstThenSwitches()
     QSignalSpy changed(&app, &SolvaneApp::darkModeChanged);
     QVERIFY(QCoro::waitFor(app.setDarkMode(true)));
     QVERIFY(app.isDarkMode());
-    QCOMPARE(platform.secrets().values.value("dark_mode"), QString("true"));
+    QCOMPARE(platform.secrets().values.value(SecretKeys::darkMode.name), QString("true"));
     QCOMPARE(changed.size(), 1);
 
     // Choosing the mode already in force writes again.
@@ -122,25 +124,29 @@ QQuickItem *TestShell::tabPage(QQuickWindow *window)
     return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
 }
 
-void TestShell::clickTab(QQuickWindow *window, int index)
+bool TestShell::clickTab(QQuickWindow *window, int index)
 {
-    PageFixture::click(window, PageFixture::find(window, QStringLiteral("tab%1").arg(index)));
+    return PageFixture::click(window, PageFixture::find(window, QStringLiteral("tab%1").arg(index)));
 }
 
 void TestShell::gateEntersOnceAndForGood()
 {
     TestPlatform platform;
+    SteppedAnimationDriver clock;  // the gate's timers and the stack's transitions run on it
+    clock.install();
     QQmlApplicationEngine engine;
     QQuickWindow *window = load(engine, QString());
     QVERIFY(window);
     auto *welcome = window->findChild<QQuickItem *>("welcomePage");
     QVERIFY(welcome);
+    const int autoAdvanceMs = welcome->property("autoAdvance").toInt();
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
+    clock.advanceTo(1000);
     QTRY_VERIFY(mainScreenShown(window));
     QObject *mainPage = window->findChild<QQuickItem *>("mainPage");
-    // Later taps and the auto-advance time change nothing; there is one page in the stack.
+    // Later taps and the whole auto-advance time change nothing; there is one page in the stack.
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
-    QTest::qWait(100);
+    clock.advanceTo(1000 + autoAdvanceMs + 1000);
     QCOMPARE(window->findChild<QQuickItem *>("mainPage"), mainPage);
     QCOMPARE(window->findChild<QObject *>("navigation")->property("depth").toInt(), 1);
 }
@@ -148,13 +154,20 @@ void TestShell::gateEntersOnceAndForGood()
 void TestShell::gateAdvancesByItself()
 {
     TestPlatform platform;
+    SteppedAnimationDriver clock;
+    clock.install();
     QQmlApplicationEngine engine;
     QQuickWindow *window = load(engine, QString());
     QVERIFY(window);
-    QTest::qWait(3000);
+    auto *welcome = window->findChild<QQuickItem *>("welcomePage");
+    QVERIFY(welcome);
+    const int autoAdvanceMs = welcome->property("autoAdvance").toInt();
+    QVERIFY(autoAdvanceMs > 0);
+    clock.advanceTo(autoAdvanceMs - 100);
     // The main screen may already be made behind the scene, but it shows only on entering.
     QVERIFY(!mainScreenShown(window));
-    QTRY_VERIFY_WITH_TIMEOUT(mainScreenShown(window), 5000);
+    clock.advanceTo(autoAdvanceMs + 100);
+    QTRY_VERIFY(mainScreenShown(window));
     QTRY_VERIFY(!window->findChild<QQuickItem *>("welcomePage"));
 }
 
@@ -168,16 +181,16 @@ void TestShell::reChosenTabIsANewPage()
     QVERIFY(home);
     QCOMPARE(home->objectName(), QString("homePage"));
 
-    clickTab(window, 0);   // already chosen: the same page stays
+    QVERIFY(clickTab(window, 0));   // already chosen: the same page stays
     QCOMPARE(tabPage(window), home.data());
 
-    clickTab(window, 1);
+    QVERIFY(clickTab(window, 1));
     QTRY_COMPARE(tabPage(window)->objectName(), QString("devotionalPage"));
     QTRY_VERIFY(!home);    // only the chosen tab's page exists
 
-    clickTab(window, 0);
+    QVERIFY(clickTab(window, 0));
     QTRY_COMPARE(tabPage(window)->objectName(), QString("homePage"));
-    clickTab(window, 2);
+    QVERIFY(clickTab(window, 2));
     QTRY_COMPARE(tabPage(window)->objectName(), QString("profilePage"));
 }
 
@@ -203,7 +216,7 @@ void TestShell::controlsInsideATabOpenTheirPage()
     QQmlApplicationEngine engine;
     QQuickWindow *window = load(engine, "MainPage");
     QVERIFY(window);
-    clickTab(window, tab);
+    QVERIFY(clickTab(window, tab));
     QQuickItem *button = nullptr;
     QTRY_VERIFY((button = findItem(window->contentItem(), control)) && button->isVisible()
                 && button->width() > 0);

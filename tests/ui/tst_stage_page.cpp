@@ -1,5 +1,6 @@
 #include "page_fixture.h"
 #include "services/asset_paths.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 #include "reader/stage_layout.h"
 #include "ui/pages/section_page_state.h"
@@ -239,7 +240,7 @@ void TestStagePage::cardsOpenTheSectionPage()
     QQuickWindow *window = loadStage(engine, "stage_92", {});
     QVERIFY(window);
 
-    click(window, find(window, card));
+    QVERIFY(click(window, find(window, card)));
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("sectionPage"));
     QQuickItem *page = topPage(window);
     QCOMPARE(page->property("stageId").toString(), QStringLiteral("stage_92"));
@@ -267,10 +268,10 @@ void TestStagePage::readMarkShowsOnReturn()
     QCOMPARE(tiles.size(), 2);
     QVERIFY(!tiles[0]->property("read").toBool());
 
-    click(window, tiles[0]);
+    QVERIFY(click(window, tiles[0]));
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("sectionPage"));
     QVERIFY(settled(window));
-    QVERIFY(Platform::current().preferences().setString("read_map", R"({"stage_93.1":1765000000000})"));
+    QVERIFY(Platform::current().preferences().setString(PreferenceKeys::readMap.name, R"({"stage_93.1":1765000000000})"));
     QMetaObject::invokeMethod(findItem(topPage(window), "backButton"), "clicked");
     QTRY_COMPARE(topPage(window)->objectName(), QStringLiteral("stagePage"));
     QTRY_VERIFY(tiles[0]->property("read").toBool());

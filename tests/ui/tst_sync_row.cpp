@@ -1,6 +1,7 @@
 // The settings page's sync row: last successful sync, a sync by hand, and what stopped it.
 #include "app/bootstrap.h"
 #include "page_fixture.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 #include "test_server.h"
 #include "services/startup_tasks.h"
@@ -61,8 +62,8 @@ void TestSyncRow::syncByHand()
     QVERIFY(server.start());
     server.route("/api/v1/sync/pull", TestServer::json(R"({"entries":[],"server_time":"1"})", pullStatus));
     if (pullStatus != 0) {
-        platform.preferences().setString("api_base_url", server.origin());
-        platform.secrets().values.insert("auth_token", "tok");
+        platform.setServerAddress(server.origin());
+        platform.secrets().values.insert(SecretKeys::authToken.name, "tok");
     }
 
     SyncStatusState state;

@@ -1,5 +1,6 @@
 #include "app/bootstrap.h"
 #include "page_fixture.h"
+#include "services/storage_keys.h"
 #include "test_platform.h"
 #include "test_server.h"
 #include "ui/pages/main_page_state.h"
@@ -45,7 +46,7 @@ private slots:
 private:
     QObject *dialog(QQuickWindow *window, const QString &name);
     QQuickItem *item(QQuickWindow *window, const QString &name);
-    void click(QQuickWindow *window, const QString &name);
+    [[nodiscard]] bool click(QQuickWindow *window, const QString &name);
     void offerUpdate(bool forced, const QByteArray &sha256);
 
     std::unique_ptr<TestPlatform> m_platform;
@@ -104,8 +105,8 @@ void TestUpdateDialogs::init()
     m_platform = std::make_unique<TestPlatform>();
     m_server = std::make_unique<TestServer>();
     QVERIFY(m_server->start());
-    m_platform->preferences().setString("api_base_url", m_server->origin());
-    m_platform->secrets().values.insert("device_id", "dev-1");
+    m_platform->setServerAddress(m_server->origin());
+    m_platform->secrets().values.insert(SecretKeys::deviceId.name, "dev-1");
     TestServer::Reply archive;
     archive.body = kArchive;
     m_server->route("/dl/solvane-2.zip", archive);
@@ -234,16 +235,16 @@ QQuickItem *TestUpdateDialogs::item(QQuickWindow *window, const QString &name)
     return PageFixture::find(window, name);
 }
 
-void TestUpdateDialogs::click(QQuickWindow *window, const QString &name)
+// False when the item is missing or hidden: QVERIFY(click(window, name)) stops the test there.
+bool TestUpdateDialogs::click(QQuickWindow *window, const QString &name)
 {
     QQuickItem *target = item(window, name);
-    QVERIFY2(target && target->isVisible(), qPrintable(name));
-    PageFixture::click(window, target);
+    return target && target->isVisible() && PageFixture::click(window, target);
 }
 
 void TestUpdateDialogs::offerUpdate(bool forced, const QByteArray &sha256)
 {
-    m_platform->preferences().setString("update_frequency", "immediate");
+    m_platform->preferences().setString(PreferenceKeys::updateFrequency.name, "immediate");
     m_server->route("/api/v1/update/check", TestServer::json(
         R"({"update_available":true,"force":)" + QByteArray(forced ? "true" : "false")
         + R"(,"latest":{"version_name":"1.9.0","version_code":19,"download_url":"dl/solvane-2.zip",)"
@@ -261,7 +262,8 @@ void TestUpdateDialogs::lateCheckResultIsDropped()
     QSignalSpy offered(screen, &MainPageState::updateAvailable);
     QTRY_COMPARE(m_server->requestsTo("/api/v1/update/check").size(), 1);
     delete screen;
-    QTest::qWait(600);   // the answer arrives for a screen that is gone
+    // The answer arrives for a screen that is gone; once the request has ended, no offer can come.
+    QTRY_COMPARE(m_platform->platform().http().pending(), 0);
     QCOMPARE(offered.size(), 0);
 }
 
@@ -287,7 +289,7 @@ void TestUpdateDialogs::ordinaryOfferCanBeDeclined()
         PageFixture::shoot(window, "update-dialog");
 
     if (how == "later")
-        click(window, "laterButton");
+        QVERIFY(click(window, "laterButton"));
     else if (how == "escape")
         QTest::keyClick(window, Qt::Key_Escape);
     else
@@ -343,7 +345,7 @@ void TestUpdateDialogs::installRunsInTheProgressDialog()
         moved.redirectTo = stalled.url();
         m_server->route("/dl/solvane-2.zip", moved);
     }
-    click(window, "updateNowButton");
+    QVERIFY(click(window, "updateNowButton"));
     QObject *progress = nullptr;
     QTRY_VERIFY((progress = dialog(window, "updateProgressDialog")) && progress->property("opened").toBool());
     QVERIFY(!dialog(window, "updateDialog")->property("visible").toBool());
@@ -361,7 +363,7 @@ void TestUpdateDialogs::installRunsInTheProgressDialog()
         if (ending == "escape")
             QTest::keyClick(window, Qt::Key_Escape);
         else
-            click(window, "progressCloseButton");
+            QVERIFY(click(window, "progressCloseButton"));
         QTRY_VERIFY(!dialog(window, "updateProgressDialog"));
         // The download ends with the dialog, and takes its folder with it.
         QTRY_VERIFY(QDir(m_platform->platform().paths().tempDir)
@@ -389,7 +391,7 @@ void TestUpdateDialogs::installRunsInTheProgressDialog()
         QTRY_COMPARE_WITH_TIMEOUT(quit.size(), 1, 3000);
     } else {
         // "重试" only closes; no second attempt starts.
-        click(window, "progressCloseButton");
+        QVERIFY(click(window, "progressCloseButton"));
         QTRY_VERIFY(!dialog(window, "updateProgressDialog"));
         QTest::qWait(200);
         QCOMPARE(quit.size(), 0);

@@ -1,4 +1,5 @@
 #include "app/bootstrap.h"
+#include "page_fixture.h"
 #include "test_platform.h"
 #include "ui/stepped_animation_driver.h"
 
@@ -59,6 +60,7 @@ QQuickItem *TestWelcomePage::show(QSize size)
     m_clock = std::make_unique<SteppedAnimationDriver>();
     m_clock->install();
     m_engine = std::make_unique<QQmlEngine>();
+    PageFixture::installAppRoot(*m_engine);
     QQmlComponent component(m_engine.get(), Bootstrap::pageUrl(QStringLiteral("WelcomePage")));
     auto *scene = qobject_cast<QQuickItem *>(component.create());
     if (!scene) {

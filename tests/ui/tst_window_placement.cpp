@@ -1,9 +1,10 @@
 // The window comes back where the reader left it, and never off every screen.
 #include "app/window_placement.h"
-#include "platform/preferences_store.h"
+#include "services/storage_keys.h"
+#include "services/window_geometry.h"
+#include "test_platform.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -68,36 +69,33 @@ void TestWindowPlacement::storedTextRoundTrips()
 {
     QFETCH(QVariant, stored);
     QFETCH(QRect, expected);
-    QTemporaryDir dir;
-    PreferencesStore preferences(dir.filePath("preferences.json"));
-    QVERIFY(preferences.setValue("window_geometry", stored));
-    QCOMPARE(WindowPlacement::load(preferences).value_or(WindowPlacement::Saved{}).geometry, expected);
-    QCOMPARE(WindowPlacement::initialProperties(preferences, {kLaptop}).isEmpty(), expected.isNull());
+    TestPlatform platform;
+    QVERIFY(platform.preferences().setValue(PreferenceKeys::windowGeometry.name, stored));
+    QCOMPARE(WindowGeometry::load().value_or(SavedWindow{}).geometry, expected);
+    QCOMPARE(WindowPlacement::initialProperties({kLaptop}).isEmpty(), expected.isNull());
 }
 
 void TestWindowPlacement::maximisedWindowKeepsItsOrdinarySize()
 {
-    QTemporaryDir dir;
-    PreferencesStore preferences(dir.filePath("preferences.json"));
+    TestPlatform platform;
     QWindow window;
     window.setGeometry(40, 60, 900, 700);
     window.show();
-    const WindowPlacement placement(&window, preferences);
+    const WindowPlacement placement(&window);
     QSignalSpy resized(&window, &QWindow::widthChanged);
     window.setGeometry(50, 70, 1000, 720);
     QTRY_VERIFY(!resized.isEmpty());  // the window system answers in its own time
     QVERIFY(placement.save());
-    QCOMPARE(WindowPlacement::load(preferences)->geometry, QRect(50, 70, 1000, 720));
-    QCOMPARE(WindowPlacement::load(preferences)->maximized, false);
+    QCOMPARE(WindowGeometry::load()->geometry, QRect(50, 70, 1000, 720));
+    QCOMPARE(WindowGeometry::load()->maximized, false);
 
     window.showMaximized();
     QTRY_VERIFY(window.windowStates() & Qt::WindowMaximized);
     QVERIFY(placement.save());
-    QVERIFY(preferences.flush());
-    // Reopened after a restart: the same size to come back to, then maximised again.
-    PreferencesStore reopened(dir.filePath("preferences.json"));
-    QCOMPARE(WindowPlacement::load(reopened)->geometry, QRect(50, 70, 1000, 720));
-    const QVariantMap properties = WindowPlacement::initialProperties(reopened, {kLaptop});
+    // After a restart: the same size to come back to, then maximised again.
+    platform.restart();
+    QCOMPARE(WindowGeometry::load()->geometry, QRect(50, 70, 1000, 720));
+    const QVariantMap properties = WindowPlacement::initialProperties({kLaptop});
     QCOMPARE(properties.value("width").toInt(), 1000);
     QCOMPARE(properties.value("visibility").toInt(), int(QWindow::Maximized));
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Solvane
+import Solvane.Ui
 
 // A countdown cell: its box and unit, with room on top for the figure, which the
 // card draws over it.

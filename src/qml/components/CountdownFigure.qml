@@ -1,5 +1,6 @@
 import QtQuick
 import Solvane
+import Solvane.Ui
 
 // A countdown figure, each digit in a box as wide as the widest digit so the
 // figures never shift as they count.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Solvane
+import Solvane.Ui
 
 // The countdown card without its running figures: frame, texts, the four cells
 // with their units, the seats and the call to join. It never changes.

@@ -1,5 +1,6 @@
 import QtQuick
 import Solvane
+import Solvane.Ui
 
 // A picture of the main screen's tab bar, home tab active. It does nothing.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import Solvane
+import Solvane.Ui
 
 // One pictured tab: icon over label; the active one glows and wears a small bar on top.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
 import Solvane
+import Solvane.Ui
 
 // A figure over its label.
 Column {

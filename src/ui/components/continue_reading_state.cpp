@@ -4,12 +4,10 @@
 #include "services/asset_paths.h"
 #include "services/content_service.h"
 #include "services/reading_places.h"
+#include "ui/log_categories.h"
 #include "ui/pages/section_links.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcContinue, "solvane.continue")
 
 ContinueReadingState::ContinueReadingState(QObject *parent)
     : QObject(parent)

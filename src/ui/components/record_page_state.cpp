@@ -4,16 +4,14 @@
 #include "services/content_service.h"
 #include "services/personal_record.h"
 #include "services/section_label.h"
+#include "ui/log_categories.h"
 #include "ui/pages/section_links.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcRecordPage, "solvane.record")
 
 namespace {
 

@@ -1,10 +1,7 @@
 #include "ui/components/reflection_draft.h"
 
 #include "services/personal_record.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcReflection, "solvane.reflection")
+#include "ui/log_categories.h"
 
 ReflectionDraft::ReflectionDraft(QObject *parent)
     : QObject(parent)

@@ -1,22 +1,20 @@
 #include "ui/components/sync_status_state.h"
 
+#include "services/log_categories.h"
 #include "services/storage_keys.h"
 #include "services/sync_service.h"
 #include "ui/synced_settings.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcSyncStatus, "solvane.sync")
 
 namespace {
 
 // What a reader calls the synced key.
 QString labelOf(const QString &key)
 {
-    if (key.startsWith(PreferenceKeys::readMap))
+    if (key.startsWith(PreferenceKeys::readMap.name))
         return u"阅读记录"_s;
     if (key.startsWith(PreferenceKeys::bookmarkPrefix))
         return u"书签"_s;
@@ -98,7 +96,7 @@ QCoro::Task<> SyncStatusState::runSync()
         const SyncOutcome outcome = co_await service.sync();
         SyncedSettings::instance().announceApplied();
         if (outcome.failed())
-            qCWarning(lcSyncStatus).noquote() << "Sync by hand did not complete:" << outcome.error;
+            qCWarning(lcSync).noquote() << "Sync by hand did not complete:" << outcome.error;
         problem = problemOf(outcome);
     }
     if (!self)

@@ -9,18 +9,16 @@
 #include "services/content_service.h"
 #include "services/reading_places.h"
 #include "services/reading_preferences.h"
+#include "ui/log_categories.h"
 #include "ui/pages/reading_progress.h"
 #include "ui/pages/section_links.h"
 #include "ui/pages/section_view_items.h"
 
 #include <QJSValue>
 #include <QJsonArray>
-#include <QLoggingCategory>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcSectionPage, "solvane.section")
 
 namespace {
 

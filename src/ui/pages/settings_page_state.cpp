@@ -5,14 +5,12 @@
 #include "services/settings_service.h"
 #include "services/sync_service.h"
 #include "services/update_service.h"
+#include "ui/log_categories.h"
 #include "ui/solvane_app.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcSettings, "solvane.settings")
 
 SettingsPageState::SettingsPageState(QObject *parent)
     : QObject(parent)

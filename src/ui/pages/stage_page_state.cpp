@@ -4,13 +4,11 @@
 #include "services/access_service.h"
 #include "services/asset_paths.h"
 #include "services/content_service.h"
+#include "ui/log_categories.h"
 #include "ui/pages/section_links.h"
 
 #include <QJsonArray>
-#include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcStagePage, "solvane.stage")
 
 namespace {
 

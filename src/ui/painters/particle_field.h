@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/painters/welcome_colours.h"
+
 #include <QColor>
 #include <QList>
 #include <QSizeF>
@@ -27,8 +29,8 @@ public:
     static constexpr int kEmberCount = 26;
     static constexpr double kFrameMs = 16.6667;
     static constexpr double kMaxFrames = 3;
-    static constexpr QRgb kDustColour = 0xC4A484;
-    static constexpr QRgb kEmberColour = 0xE6B87D;
+    static constexpr QRgb kDustColour = WelcomeColours::sand;
+    static constexpr QRgb kEmberColour = WelcomeColours::gold;
 
     // `random` yields values in [0, 1); by default the system's generator.
     explicit ParticleField(std::function<double()> random = {});

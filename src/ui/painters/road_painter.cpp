@@ -1,5 +1,7 @@
 #include "ui/painters/road_painter.h"
 
+#include "ui/painters/welcome_colours.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -31,10 +33,11 @@ constexpr double kFarHalfWidth = 40.8;
 constexpr double kNearHalfWidth = 170;
 
 // The road's surface from the far edge (0) to the near one (1).
-constexpr std::pair<double, QRgb> kSurface[] = {{0, 0x473A2A1C}, {0.55, 0xD91E140D}, {1, 0xF2140D08}};
-const QColor kEdgeColour = QColor::fromRgba(0x47E6B87D);
-const QColor kDashColour = QColor::fromRgba(0xBFE6B87D);
-const QColor kGold(0xE6, 0xB8, 0x7D);
+constexpr std::pair<double, QRgb> kSurface[] = {
+    {0, WelcomeColours::roadFar}, {0.55, WelcomeColours::roadMiddle}, {1, WelcomeColours::roadNear}};
+const QColor kEdgeColour = QColor::fromRgba(WelcomeColours::roadEdge);
+const QColor kDashColour = QColor::fromRgba(WelcomeColours::roadDash);
+const QColor kGold = QColor::fromRgba(WelcomeColours::gold);
 
 // The fractional part of x in [0, 1); a value a rounding error short of a whole
 // turn counts as the whole turn, so the loop's end matches its start.

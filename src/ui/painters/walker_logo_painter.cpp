@@ -1,11 +1,13 @@
 #include "ui/painters/walker_logo_painter.h"
 
+#include "ui/painters/welcome_colours.h"
+
 #include <QPainter>
 
 namespace {
 
-const QColor kGold = QColor::fromRgba(0xFFF5D4A0);
-const QColor kNight = QColor::fromRgba(0xFF14213D);
+const QColor kGold = QColor::fromRgba(WelcomeColours::paleGold);
+const QColor kNight = QColor::fromRgba(WelcomeColours::logoNight);
 const QPointF kCentre(100, 100);
 
 QPainterPath groundClip()

@@ -1,13 +1,10 @@
 #include "ui/text/reading_style.h"
 
+#include "ui/log_categories.h"
+#include "ui/synced_settings.h"
 #include "ui/text/reading_faces.h"
 
 #include <QFont>
-#include "ui/synced_settings.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcReadingStyle, "solvane.readingstyle")
 
 namespace {
 

@@ -1,14 +1,10 @@
 #include "ui/text/text_scale.h"
 
 #include "services/settings_service.h"
-
+#include "ui/log_categories.h"
 #include "ui/synced_settings.h"
 
-#include <QLoggingCategory>
-
 #include <cmath>
-
-Q_LOGGING_CATEGORY(lcTextScale, "solvane.textscale")
 
 const QList<int> TextScale::kPercentSteps{85, 90, 100, 110, 120, 135, 150, 160};
 

@@ -1,0 +1,3 @@
+#include "app/log_categories.h"
+
+Q_LOGGING_CATEGORY(lcInstance, "solvane.instance", QtInfoMsg)

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The platform's logging categories, defined in log_categories.cpp with their default
+// levels: warnings and info show, debug lines only when turned on (docs/logging.md).
+Q_DECLARE_LOGGING_CATEGORY(lcAssets)
+Q_DECLARE_LOGGING_CATEGORY(lcPreferences)
+Q_DECLARE_LOGGING_CATEGORY(lcSecureStore)

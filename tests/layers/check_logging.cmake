@@ -1,0 +1,31 @@
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/report_faults.cmake)
+# Logging categories are defined only in a part's log_categories.cpp, beside the header
+# that declares them, and each name once: two definitions of one name can carry two
+# default levels, and which one a line obeys then depends on the file it sits in.
+# Run as: cmake -DROOTS="<dir>;<dir>" -P check_logging.cmake
+set(faults "")
+set(names "")
+foreach(root ${ROOTS})
+    file(GLOB_RECURSE sources ${root}/*.cpp ${root}/*.h)
+    foreach(path ${sources})
+        file(STRINGS ${path} definitions REGEX "^[ \t]*Q_LOGGING_CATEGORY[ \t]*\\(")
+        if(NOT definitions)
+            continue()
+        endif()
+        get_filename_component(file_name ${path} NAME)
+        if(NOT file_name STREQUAL "log_categories.cpp")
+            list(APPEND faults "${path} defines a logging category outside log_categories.cpp: ${definitions}")
+            continue()
+        endif()
+        foreach(definition ${definitions})
+            string(REGEX MATCH "\"([^\"]+)\"" _ "${definition}")
+            if("${CMAKE_MATCH_1}" IN_LIST names)
+                list(APPEND faults "${path} defines the logging category \"${CMAKE_MATCH_1}\" a second time")
+            endif()
+            list(APPEND names "${CMAKE_MATCH_1}")
+        endforeach()
+    endforeach()
+endforeach()
+
+report_faults("${faults}" "Logging categories defined once each, in log_categories.cpp")
