@@ -35,11 +35,20 @@ void TestStorageKeys::preferenceNamesOnDisk_data()
     using namespace PreferenceKeys;
     pin(readMap, "read_map");
     pin(textScale, "settings_text_scale");
+    pin(readingTypeface, "settings_reading_typeface");
+    pin(readingWeight, "settings_reading_weight");
+    pin(readingSpacing, "settings_reading_spacing");
+    pin(readingColumn, "settings_reading_column");
+    pin(readingCards, "settings_reading_cards");
+    pin(readingScripture, "settings_reading_scripture");
     pin(apiBaseUrl, "api_base_url");
     pin(deviceIdOverride, "device_id_override");
     pin(firstSyncStamp, "device_id");
     pin(lastSyncTime, "last_sync_time");
     pin(syncLastSuccess, "sync_last_success");
+    pin(syncSentUntil, "sync_sent_until");
+    pin(syncSentServer, "sync_sent_server");
+    pin(syncUnsentKeys, "sync_unsent_keys");
     pin(updateFrequency, "update_frequency");
     pin(updateLastCheck, "update_last_check_ts");
     pin(updateOnlyWifi, "update_only_wifi");
@@ -53,6 +62,7 @@ void TestStorageKeys::preferenceNamesOnDisk_data()
     pin(prayerList, "prayer_list");
     pin(searchRecent, "search_recent");
     pin(lastSection, "reading_last_section");
+    pin(openCards, "reading_open_cards");
     pin(windowGeometry, "window_geometry");
     pin(windowMaximized, "window_maximized");
 }

@@ -424,7 +424,7 @@ void TestSectionPageState::aMarkThatCannotBeSavedSaysSo()
     FileSizeLimit full(0);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write preferences: .*File too large"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kept in memory but not saved"));
-    click(window, find(window, "markReadButton"));
+    QVERIFY(click(window, find(window, "markReadButton")));
     QTRY_VERIFY(snackBar->property("visible").toBool());
     QVERIFY2(snackBar->property("text").toString().startsWith("未能保存读完标记"), qPrintable(snackBar->property("text").toString()));
     QCOMPARE(confirmed.size(), 0);
