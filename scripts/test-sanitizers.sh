@@ -22,7 +22,7 @@ export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 
-# SOLVANE_CMAKE_ARGS: more configure options (CI adds -DCMAKE_COMPILE_WARNING_AS_ERROR=ON).
+# SOLVANE_CMAKE_ARGS: more configure options (-DCMAKE_COMPILE_WARNING_AS_ERROR=ON treats a warning as an error).
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOLVANE_SANITIZE=ON ${SOLVANE_CMAKE_ARGS:-} >/dev/null
 cmake --build build-sanitize -j"$(nproc)" --target "${parts[@]/%//all}"
 export QT_QPA_PLATFORM=offscreen
