@@ -643,6 +643,7 @@ def step_record(home, origin):
 
         # The export: the save dialog offers a name in the home folder; 导出 takes it.
         app.click_on("设置", BUTTON)
+        app.page_down_for("导出我的记录", BUTTON)
         app.click_on("导出我的记录", BUTTON, timeout=10)
         app.click_on("导出", BUTTON, timeout=10)
         app.wait_for(contains="已导出", timeout=10)
@@ -688,6 +689,7 @@ def open_todays_devotional(app):
 def sync_by_hand(app):
     """The settings row's own sync, pressed as a screen reader presses it."""
     open_settings(app)
+    app.page_down_for("立即同步", BUTTON)
     app.press_on("立即同步", BUTTON)
     app.wait(lambda: any("上次同步" in text for text in app.texts()), 30, "the sync row to say 上次同步")
     back(app)
@@ -768,6 +770,7 @@ def step_log_out_unsynced(home, origin):
     try:
         enter_main_screen(app)
         open_settings(app)
+        app.page_down_for("立即同步", BUTTON)
         app.press_on("立即同步", BUTTON)
         app.wait_for(contains="未设置服务器地址", timeout=10)
         set_server_address(app, "http://127.0.0.1:9")   # nothing listens there
@@ -815,6 +818,7 @@ def step_log_out_unsynced(home, origin):
         deadline = time.monotonic() + 30
         while True:
             open_settings(app)
+            app.page_down_for("立即同步", BUTTON)
             if any("上次同步" in text for text in app.texts()):
                 break
             if time.monotonic() > deadline:

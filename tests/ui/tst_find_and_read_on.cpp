@@ -356,7 +356,7 @@ void TestFindAndReadOn::readOnChain_data()
     QTest::addColumn<QString>("lastPage");
     QTest::newRow("walker notes, stopover, next stage")
         << "stage_22" << "22.5"
-        << QStringList{u"下一里：22.xingzhe 行者须知 · 守火的人"_qs, u"驻足：围炉"_qs, u"下一程：第 23 程 庄稼的工人"_qs}
+        << QStringList{u"下一里：行者须知 · 守火的人"_qs, u"驻足：围炉"_qs, u"下一程：第 23 程 庄稼的工人"_qs}
         << "stagePage";
 }
 
