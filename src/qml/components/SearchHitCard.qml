@@ -14,12 +14,12 @@ ElevatedCard {
 
     objectName: "searchHit"
     clickable: true
-    padding: 14
+    padding: Theme.spacingL
     Accessible.name: title + "，" + count + " 处"
 
     ColumnLayout {
         width: parent.width
-        spacing: 6
+        spacing: Theme.spacingS
         RowLayout {
             Layout.fillWidth: true
             Label {

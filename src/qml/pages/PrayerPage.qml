@@ -24,20 +24,20 @@ Page {
         width: Math.min(parent.width - 2 * Theme.spacingL, Theme.readingWidth)
         focus: true
         ScrollKeys.enabled: true
-        spacing: 12
+        spacing: Theme.spacingM
         model: prayers
         clip: true
         ScrollBar.vertical: ScrollBar {}
         header: Row {
-            spacing: 8
-            bottomPadding: 12
+            spacing: Theme.spacingS
+            bottomPadding: Theme.spacingM
             Repeater {
                 model: [{ label: "进行中", selected: true }, { label: "已应允", selected: false }]
                 Rectangle {
                     required property var modelData
                     width: pill.implicitWidth + 28
                     height: 32
-                    radius: 16
+                    radius: Theme.radiusL
                     color: modelData.selected ? Theme.button : Theme.chip
                     Label {
                         id: pill
@@ -57,13 +57,13 @@ Page {
             width: ListView.view.width
             ColumnLayout {
                 width: parent.width
-                spacing: 8
+                spacing: Theme.spacingS
                 RowLayout {
                     Layout.fillWidth: true
                     Rectangle {
                         implicitWidth: tag.implicitWidth + 16
                         implicitHeight: tag.implicitHeight + 6
-                        radius: 4
+                        radius: Theme.radiusXs
                         color: Theme.alpha(Theme.primary, 0.15)
                         Label {
                             id: tag
@@ -100,7 +100,7 @@ Page {
         Accessible.name: "添加祷告"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 24
+        anchors.margins: Theme.spacingXl
         width: 56; height: 56
         Material.background: Theme.primary
         contentItem: Icon { name: "plus"; color: Theme.buttonText; size: Theme.iconLarge }
@@ -119,13 +119,13 @@ Page {
         // The sheet's lower edge stays above an on-screen keyboard.
         y: page.height - height - (Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0)
         onOpened: { titleField.text = ""; detailField.text = ""; titleField.forceActiveFocus() }
-        background: Rectangle { color: Theme.card; radius: 16 }
+        background: Rectangle { color: Theme.card; radius: Theme.radiusL }
 
         ColumnLayout {
             id: sheetColumn
             anchors.fill: parent
-            anchors.margins: 20
-            spacing: 12
+            anchors.margins: Theme.spacingXl
+            spacing: Theme.spacingM
             Label {
                 text: "添加祷告"
                 color: Theme.textLarge
