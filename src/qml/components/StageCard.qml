@@ -51,7 +51,7 @@ GradientCard {
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, tile.width - 2 * tile.padding - badge.width - 6)
+                width: Math.min(implicitWidth, tile.width - 2 * tile.padding - badge.width - heading.spacing)
                 text: tile.title
                 color: tile.ink
                 font.pixelSize: Theme.fontBody
@@ -69,8 +69,12 @@ GradientCard {
             font.pixelSize: Theme.fontSmall
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            maximumLineCount: 2
+            // Two lines where the tile has room for them, else one: the column is centred
+            // and would otherwise push the heading out of the top of a short tile.
+            maximumLineCount: Math.max(1, Math.min(2, Math.floor(subtitleRoom / subtitleMetrics.height)))
             elide: Text.ElideRight
+            readonly property real subtitleRoom: tile.availableHeight - heading.height - metaLine.height - 2 * parent.spacing
+            FontMetrics { id: subtitleMetrics; font: subtitleLine.font }
         }
         Label {
             id: metaLine
