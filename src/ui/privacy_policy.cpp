@@ -1,20 +1,25 @@
 #include "ui/privacy_policy.h"
 
-#include <QVariantMap>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QVariantMap section(const QString &heading, const QString &body)
+TextSection section(const QString &heading, const QString &body)
 {
     // Bodies are written with line breaks and indentation around them; only the text shows.
-    return {{u"heading"_s, heading}, {u"body"_s, body.trimmed()}};
+    return {heading, body.trimmed(), {}, {}};
 }
 
 } // namespace
 
-QVariantList PrivacyPolicy::sections()
+PrivacyPolicy::PrivacyPolicy(QObject *parent)
+    : QObject(parent)
+    , m_sections(new TextSectionModel(this))
+{
+    m_sections->setCards(sectionTexts());
+}
+
+QList<TextSection> PrivacyPolicy::sectionTexts()
 {
     return {
         section(u"一、我们收集的信息"_s, uR"(

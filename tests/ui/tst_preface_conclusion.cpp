@@ -32,11 +32,6 @@ void waitUntilLoaded(State &state)
     QTRY_VERIFY(!state.loading());
 }
 
-QVariantMap section(const QVariantList &sections, int i)
-{
-    return sections.value(i).toMap();
-}
-
 } // namespace
 
 void TestPrefaceConclusion::initTestCase()
@@ -64,7 +59,7 @@ void TestPrefaceConclusion::unreadablePrefaceFails()
     waitUntilLoaded(state);
     QVERIFY(state.failed());
     QCOMPARE(state.title(), QStringLiteral("前言"));
-    QVERIFY(state.sections().isEmpty());
+    QCOMPARE(state.sections()->rowCount(), 0);
 }
 
 void TestPrefaceConclusion::prefaceSectionsTakeTheLookOfTheirKind()
@@ -88,18 +83,18 @@ void TestPrefaceConclusion::prefaceSectionsTakeTheLookOfTheirKind()
     QCOMPARE(state.subtitle(), QString());
     QCOMPARE(state.content(), QString());
 
-    const QVariantList sections = state.sections();
+    const QList<TextSection> &sections = state.sections()->cards();
     QCOMPARE(sections.size(), 4); // the one without content is left out
-    QCOMPARE(section(sections, 0).value("title").toString(), QStringLiteral("致谢"));
-    QCOMPARE(section(sections, 0).value("icon").toString(), QStringLiteral("file-document-box"));
-    QCOMPARE(section(sections, 0).value("kind").toString(), QStringLiteral("other"));
+    QCOMPARE(sections[0].title, QStringLiteral("致谢"));
+    QCOMPARE(sections[0].icon, QStringLiteral("file-document-box"));
+    QCOMPARE(sections[0].kind, QStringLiteral("other"));
     for (int i : {1, 2}) {
-        QCOMPARE(section(sections, i).value("icon").toString(), QStringLiteral("alert"));
-        QCOMPARE(section(sections, i).value("kind").toString(), QStringLiteral("cautions"));
+        QCOMPARE(sections[i].icon, QStringLiteral("alert"));
+        QCOMPARE(sections[i].kind, QStringLiteral("cautions"));
     }
-    QCOMPARE(section(sections, 2).value("content").toString(), QStringLiteral("乙"));
-    QCOMPARE(section(sections, 3).value("title").toString(), QString());
-    QCOMPARE(section(sections, 3).value("icon").toString(), QStringLiteral("file-document-box"));
+    QCOMPARE(sections[2].body, QStringLiteral("乙"));
+    QCOMPARE(sections[3].title, QString());
+    QCOMPARE(sections[3].icon, QStringLiteral("file-document-box"));
 }
 
 void TestPrefaceConclusion::prefacePageShowsFailureOrContent()

@@ -387,14 +387,13 @@ void TestSettingsPages::deletionNeedsConfirmationAndSendsNothing()
 
 void TestSettingsPages::privacySectionsAreTrimmed()
 {
-    const QVariantList sections = PrivacyPolicy::sections();
+    const QList<TextSection> sections = PrivacyPolicy::sectionTexts();
     QCOMPARE(sections.size(), 11);
-    QCOMPARE(sections.first().toMap().value("heading").toString(), QString("一、我们收集的信息"));
-    QCOMPARE(sections.last().toMap().value("heading").toString(), QString("十一、联系我们"));
-    for (const QVariant &section : sections) {
-        const QString body = section.toMap().value("body").toString();
-        QVERIFY(!body.isEmpty());
-        QCOMPARE(body, body.trimmed());
+    QCOMPARE(sections.first().title, QString("一、我们收集的信息"));
+    QCOMPARE(sections.last().title, QString("十一、联系我们"));
+    for (const TextSection &section : sections) {
+        QVERIFY(!section.body.isEmpty());
+        QCOMPARE(section.body, section.body.trimmed());
     }
 }
 

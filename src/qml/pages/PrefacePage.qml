@@ -81,15 +81,17 @@ Page {
             Repeater {
                 model: preface.sections
                 TextCard {
-                    required property var modelData
+                    required property string title
+                    required property string body
+                    required iconName
+                    required property string kind
                     Layout.fillWidth: true
-                    colorFrom: Theme.prefaceGround(modelData.kind)
+                    colorFrom: Theme.prefaceGround(kind)
                     borderColor: Theme.alpha(accent, 0.3)
                     borderWidth: 1
-                    iconName: modelData.icon
-                    heading: modelData.title
-                    accent: Theme.prefaceAccent(modelData.kind)
-                    text: modelData.content
+                    heading: title
+                    accent: Theme.prefaceAccent(kind)
+                    text: body
                     highlightQuery: page.highlightQuery
                 }
             }

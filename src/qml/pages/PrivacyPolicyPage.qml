@@ -42,19 +42,20 @@ Page {
             Repeater {
                 model: PrivacyPolicy.sections
                 ColumnLayout {
-                    required property var modelData
+                    required property string title
+                    required property string body
                     Layout.fillWidth: true
                     Layout.bottomMargin: Theme.spacingXl
                     spacing: Theme.spacingS
                     Label {
-                        text: modelData.heading
+                        text: parent.title
                         font.pixelSize: Theme.fontSubtitle
                         font.bold: true
                         color: Theme.readingText
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: modelData.body
+                        text: parent.body
                         lineHeight: 1.8
                         wrapMode: Text.Wrap
                         font.pixelSize: Theme.fontBody

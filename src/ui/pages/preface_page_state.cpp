@@ -35,6 +35,7 @@ PrefacePageState::SectionStyle PrefacePageState::styleFor(const QString &id)
 
 PrefacePageState::PrefacePageState(QObject *parent)
     : QObject(parent)
+    , m_sections(new TextSectionModel(this))
 {
     // Started from the event loop, so the page shows at once with its busy indicator.
     QMetaObject::invokeMethod(this, [this] { load(); }, Qt::QueuedConnection);
@@ -53,19 +54,16 @@ QCoro::Task<> PrefacePageState::load()
             m_title = title.toString();
         m_subtitle = textOf(preface->value(QLatin1String("subtitle")));
         m_content = textOf(preface->value(QLatin1String("content")));
+        QList<TextSection> sections;
         for (const QJsonValue &value : preface->value(QLatin1String("sections")).toArray()) {
             const QJsonObject section = value.toObject();
             const QString content = textOf(section.value(QLatin1String("content")));
             if (content.isEmpty())
                 continue;
             const SectionStyle style = styleFor(textOf(section.value(QLatin1String("id"))));
-            m_sections.append(QVariantMap{
-                {QStringLiteral("title"), textOf(section.value(QLatin1String("title")))},
-                {QStringLiteral("content"), content},
-                {QStringLiteral("icon"), style.icon},
-                {QStringLiteral("kind"), style.kind},
-            });
+            sections.append({textOf(section.value(QLatin1String("title"))), content, style.icon, style.kind});
         }
+        m_sections->setCards(std::move(sections));
     }
     emit loaded();
 }

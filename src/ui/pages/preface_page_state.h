@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui/models/text_section_model.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The preface page: reads the preface file once per opening. Loading, then
@@ -17,8 +18,8 @@ class PrefacePageState : public QObject
     Q_PROPERTY(QString title READ title NOTIFY loaded)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY loaded)
     Q_PROPERTY(QString content READ content NOTIFY loaded)
-    // Each shown section: title, content, icon and kind (the view colours each kind).
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY loaded)
+    // The shown sections: title, body, icon and kind (the view colours each kind).
+    Q_PROPERTY(TextSectionModel *sections READ sections CONSTANT)
 
 public:
     // How a kind of section looks, chosen by its exact id.
@@ -36,7 +37,7 @@ public:
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }
     QString content() const { return m_content; }
-    QVariantList sections() const { return m_sections; }
+    TextSectionModel *sections() const { return m_sections; }
 
 signals:
     void loaded();
@@ -49,5 +50,5 @@ private:
     QString m_title = QStringLiteral("前言");
     QString m_subtitle;
     QString m_content;
-    QVariantList m_sections;
+    TextSectionModel *m_sections;
 };
