@@ -1,7 +1,7 @@
 #include "account_linker.h"
 #include "account_store.h"
 #include "migrations.h"
-#include "read_map.h"
+#include "protocol/read_map.h"
 #include "release_store.h"
 #include "sync_store.h"
 #include "test_backend.h"

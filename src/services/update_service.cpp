@@ -92,10 +92,8 @@ QCoro::Task<UpdateInfo> UpdateService::checkForUpdate(bool force)
     if (deviceId.isEmpty())
         co_return UpdateInfo::none();
     // Joined as text, exactly as stored: the server origin is the reader's setting.
-    const QUrl url(base + QStringLiteral("/api/v1/update/check?platform=")
-                   + Platform::current().paths().platformName
-                   + QStringLiteral("&version_code=") + QString::number(SOLVANE_VERSION_CODE)
-                   + QStringLiteral("&device_id=") + deviceId);
+    const QUrl url(base
+                   + UpdateCheckQuery{Platform::current().paths().platformName, SOLVANE_VERSION_CODE, deviceId}.pathAndQuery());
     if (!isWebUrl(url)) {
         qCWarning(lcUpdate) << "Update check skipped: the server address is not a web address";
         co_return UpdateInfo::none();
