@@ -28,7 +28,7 @@ ReadMap readMapOf(const SyncState &state)
 {
     for (const SyncEntry &entry : state.entries) {
         if (entry.key == SyncEntries::readMapKey)
-            return *ReadMaps::parse(entry.value.toString());
+            return *ReadMaps::kept(entry.value.toString());
     }
     return {};
 }

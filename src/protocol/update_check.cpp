@@ -32,8 +32,8 @@ public:
         return value.isString() ? std::optional(value.toString()) : std::nullopt;
     }
 
-    // Integers only: 18 is one, 18.0 and "18" are not. An integer outside [min, max]
-    // cannot be meant and reads as absent.
+    // Integers only: 18 is one (and 18.0, which Qt's reader does not tell apart), 18.5
+    // and "18" are not. An integer outside [min, max] cannot be meant and reads as absent.
     std::optional<qint64> integer(const QString &key, qint64 min, qint64 max)
     {
         const QJsonValue value = m_object.value(key);

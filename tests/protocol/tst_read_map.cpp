@@ -57,7 +57,7 @@ void TestReadMap::readings_data()
                                << ReadMap{{"b", kMarch}} << OptionalRecord();
     QTest::newRow("beyond 64 bits") << R"({"a":99999999999999999999})" << OptionalRecord() << "mark of \"a\" outside"
                                     << ReadMap{} << OptionalRecord();
-    QTest::newRow("beyond 64 bits, negative") << R"({"a":-9223372036854775809})" << OptionalRecord()
+    QTest::newRow("beyond 64 bits, negative") << R"({"a":-18446744073709551616})" << OptionalRecord()
                                               << "mark of \"a\" outside" << ReadMap{} << OptionalRecord();
     QTest::newRow("overflowing exponent") << R"({"a":1e400})" << OptionalRecord() << "" << ReadMap{} << OptionalRecord();
 

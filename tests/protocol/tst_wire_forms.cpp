@@ -150,7 +150,7 @@ void TestWireForms::syncRequestsAreRefused_data()
     QTest::newRow("list of numbers") << syncBody(entry("settings_a", "[1,2]")) << "\"value\" of \"settings_a\" must be";
     QTest::newRow("value with a NUL") << syncBody(entry("settings_a", R"("a\u0000b")")) << "\"value\" of \"settings_a\" holds a NUL";
     QTest::newRow("list item with a lone surrogate") << syncBody(entry("settings_a", R"(["ok","\udfff"])")) << "holds a lone surrogate";
-    QTest::newRow("record not text") << syncBody(entry("read_map", R"({"s.1":1772600000000})"))
+    QTest::newRow("record not text") << syncBody(entry("read_map", "1772600000000"))
                                      << "\"value\" of \"read_map\" must be the text of a JSON object of numbers";
     QTest::newRow("record text an array") << syncBody(entry("read_map", R"("[1,2]")"))
                                           << "\"value\" of \"read_map\" must be the text of a JSON object of numbers";
@@ -325,7 +325,7 @@ void TestWireForms::updateRepliesAreReadStrictly_data()
     QTest::newRow("available as text") << QByteArray(R"({"update_available":"true"})") << true << true << false;
     QTest::newRow("latest a list") << QByteArray(R"({"update_available":true,"latest":[]})") << true << false << true;
     QTest::newRow("version code as text") << withLatest(R"("version_code":"19")") << true << false << true;
-    QTest::newRow("version code a real") << withLatest(R"("version_code":19.0)") << true << false << true;
+    QTest::newRow("version code a fraction") << withLatest(R"("version_code":19.5)") << true << false << true;
     QTest::newRow("size a real") << withLatest(R"("size_bytes":1.5)") << true << false << true;
     QTest::newRow("digest a number") << withLatest(R"("sha256":5)") << true << false << true;
     QTest::newRow("signature a list") << withLatest(R"("signature":[])") << true << false << true;
