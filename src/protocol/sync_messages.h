@@ -41,7 +41,7 @@ struct SyncRequest
 
     QByteArray write() const;
     // The whole body or nothing: every entry must keep its form (a reading record the
-    // read-map rule, each text JSONInput's), at most SyncLimits::kMaxEntries of them;
+    // read-map rule, each text JsonInput's), at most SyncLimits::kMaxEntries of them;
     // the error names what broke it.
     static std::optional<SyncRequest> parse(const QByteArray &body, QString *error);
 
