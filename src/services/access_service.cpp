@@ -82,10 +82,10 @@ QCoro::Task<std::optional<QString>> AccessService::ensureToken(QString base, boo
 
 QCoro::Task<std::optional<QString>> AccessService::logIn(QString base)
 {
-    const QString deviceId = co_await getDeviceId();
-    if (deviceId.isEmpty())
+    const QString deviceUuid = co_await getDeviceId();
+    if (deviceUuid.isEmpty())
         co_return std::nullopt;
-    const QByteArray body = LoginRequest{deviceId}.write();
+    const QByteArray body = LoginRequest{deviceUuid}.write();
     const HttpHeaders headers{{"Content-Type", "application/json"}};
 
     for (const QLatin1StringView path : kLoginPaths) {

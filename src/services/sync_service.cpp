@@ -13,8 +13,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QVariantList>
-#include <QVariantMap>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
