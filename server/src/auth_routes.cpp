@@ -2,7 +2,9 @@
 
 #include "database.h"
 #include "http_reply.h"
-#include "json_input.h"
+#include "protocol/api_paths.h"
+#include "protocol/json_input.h"
+#include "protocol/login.h"
 #include "request_log.h"
 #include "server_context.h"
 
@@ -10,24 +12,17 @@
 
 namespace {
 
-constexpr int maxDeviceIdLength = 128;
-
 void login(const httplib::Request &req, httplib::Response &res, ServerContext &context)
 {
     QString error;
-    const auto body = JsonInput::object(req.body, &error);
-    const auto deviceId = body ? JsonInput::text(*body, QStringLiteral("deviceId"), maxDeviceIdLength, &error)
-                               : std::nullopt;
-    // The program sends its identity twice; "userId" is not used, but kept to the same rule.
-    if (!deviceId
-        || (body->contains(QStringLiteral("userId"))
-            && !JsonInput::text(*body, QStringLiteral("userId"), maxDeviceIdLength, &error)))
+    const auto body = JsonInput::object(QByteArray::fromStdString(req.body), &error);
+    const auto request = body ? LoginRequest::parse(*body, &error) : std::nullopt;
+    if (!request)
         return HttpReply::error(res, 400, error);
-    RequestLog::noteDevice(context.db.deviceHash(*deviceId)); // as token requests show it
-    const Login login = context.accounts.login(*deviceId);
-    HttpReply::json(res, {{QStringLiteral("token"), login.token},
-                          {QStringLiteral("expires_at"),
-                           QDateTime::fromMSecsSinceEpoch(login.expiresAtMs, Qt::UTC).toString(Qt::ISODate)}});
+    RequestLog::noteDevice(context.db.deviceHash(request->deviceUuid)); // as token requests show it
+    const Login login = context.accounts.login(request->deviceUuid);
+    const QString expiresAt = QDateTime::fromMSecsSinceEpoch(login.expiresAtMs, Qt::UTC).toString(Qt::ISODate);
+    HttpReply::json(res, LoginReply{login.token, expiresAt}.toJson());
 }
 
 } // namespace
@@ -36,12 +31,12 @@ namespace Routes {
 
 void installAuth(httplib::Server &server, ServerContext &context)
 {
-    server.Post("/api/v1/auth/device-login", [&context](const httplib::Request &req, httplib::Response &res) {
+    server.Post(Routes::path(ApiPaths::deviceLogin), [&context](const httplib::Request &req, httplib::Response &res) {
         login(req, res, context);
     });
     // Only development set-ups answer here; elsewhere the path does not exist.
     if (context.settings.devLogin) {
-        server.Post("/api/v1/auth/dev-login", [&context](const httplib::Request &req, httplib::Response &res) {
+        server.Post(Routes::path(ApiPaths::devLogin), [&context](const httplib::Request &req, httplib::Response &res) {
             login(req, res, context);
         });
     }

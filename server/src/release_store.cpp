@@ -1,6 +1,7 @@
 #include "release_store.h"
 
 #include "database.h"
+#include "protocol/update_check.h"
 #include "release_signing.h"
 
 #include <QCryptographicHash>
@@ -34,7 +35,7 @@ bool isSafeFileName(const QString &name)
 
 QString Release::downloadPath() const
 {
-    return QStringLiteral("/api/v1/update/download/%1/%2/%3").arg(platform).arg(versionCode).arg(fileName);
+    return updateDownloadPath(platform, versionCode, fileName);
 }
 
 ReleaseStore::ReleaseStore(Database &db, QString dataDir, Clock clock)

@@ -1,25 +1,19 @@
 #include "sync_entry.h"
 
-#include "read_map.h"
+#include "protocol/read_map.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace SyncEntries {
 
-bool isSyncedKey(const QString &key)
-{
-    return key.startsWith(QLatin1String("read_map")) || key.startsWith(QLatin1String("bookmark"))
-        || key.startsWith(QLatin1String("settings")) || key.startsWith(QLatin1String("journal"));
-}
-
 SyncEntry merged(const std::optional<SyncEntry> &stored, const SyncEntry &incoming)
 {
     if (!stored)
         return incoming;
     if (incoming.key == readMapKey) {
-        const ReadMap theirs = ReadMaps::parse(incoming.value.toString()).value_or(ReadMap{});
-        const ReadMap ours = ReadMaps::parse(stored->value.toString()).value_or(ReadMap{});
+        const ReadMap theirs = ReadMaps::kept(incoming.value.toString()).value_or(ReadMap{});
+        const ReadMap ours = ReadMaps::kept(stored->value.toString()).value_or(ReadMap{});
         return {readMapKey, ReadMaps::encode(ReadMaps::merged(ours, theirs)),
                 std::max(stored->updatedAtMs, incoming.updatedAtMs)};
     }

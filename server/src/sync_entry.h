@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/synced_keys.h"
+
 #include <QJsonValue>
 #include <QString>
 
@@ -17,14 +19,12 @@ struct SyncEntry
 
 namespace SyncEntries {
 
-inline const QString readMapKey = QStringLiteral("read_map");
-
-// Only these prefixes are synced by the program; other keys are not taken in.
-bool isSyncedKey(const QString &key);
+inline const QString readMapKey = SyncedKeys::readMap;
 
 // What the account holds after an incoming entry met the stored one: the reading record
 // merges section by section, every other key takes the value with the later "updated_at".
-// The incoming read_map value must be a valid record text.
+// Both were taken in by the read-map rule; a record kept by an older server, which took
+// marks of any date, keeps them.
 SyncEntry merged(const std::optional<SyncEntry> &stored, const SyncEntry &incoming);
 
 // Values are stored as their JSON text.

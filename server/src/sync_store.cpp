@@ -1,7 +1,7 @@
 #include "sync_store.h"
 
 #include "database.h"
-#include "read_map.h"
+#include "protocol/read_map.h"
 
 SyncStore::SyncStore(Database &db, Clock clock) : m_db(db), m_clock(std::move(clock)) {}
 

@@ -2,10 +2,11 @@
 
 #include "answer_cache.h"
 #include "http_reply.h"
+#include "protocol/api_paths.h"
+#include "protocol/update_check.h"
 #include "server_context.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -13,41 +14,39 @@ namespace {
 
 std::optional<qint64> versionCodeFrom(const std::string &text)
 {
-    thread_local const QRegularExpression digits(QStringLiteral("^[0-9]{1,15}$"));
-    const QString code = QString::fromStdString(text);
-    if (!digits.match(code).hasMatch())
-        return std::nullopt;
-    return code.toLongLong();
+    return parseVersionCode(QString::fromStdString(text));
 }
 
-QJsonObject latestReply(const Release &release)
+ReleaseOffer offerOf(const Release &release)
 {
-    QJsonObject latest{{QStringLiteral("version_name"), release.versionName},
-                       {QStringLiteral("version_code"), release.versionCode},
-                       {QStringLiteral("download_url"), release.downloadPath()},
-                       {QStringLiteral("release_notes"), release.notes},
-                       {QStringLiteral("size_bytes"), release.sizeBytes},
-                       {QStringLiteral("sha256"), release.sha256}};
+    ReleaseOffer offer;
+    offer.versionName = release.versionName;
+    offer.versionCode = release.versionCode;
+    offer.downloadUrl = release.downloadPath();
+    offer.releaseNotes = release.notes;
+    offer.sizeBytes = release.sizeBytes;
+    offer.sha256 = release.sha256;
     if (!release.signature.isEmpty())
-        latest.insert(QStringLiteral("signature"), release.signature);
-    return latest;
+        offer.signature = release.signature;
+    return offer;
 }
 
 void check(const httplib::Request &req, httplib::Response &res, ServerContext &context)
 {
-    const QString platform = QString::fromStdString(req.get_param_value("platform"));
-    const auto versionCode = versionCodeFrom(req.get_param_value("version_code"));
-    if (!ReleaseStore::isValidPlatform(platform) || !versionCode)
-        return HttpReply::error(res, 400, QStringLiteral("\"platform\" and a numeric \"version_code\" are required"));
     // device_id is accepted and never logged: it logs a device in, so it is a secret.
-    const UpdateOffer offer = context.releases.offer(platform, *versionCode);
-    QJsonObject reply{{QStringLiteral("update_available"), offer.latest.has_value()},
-                      {QStringLiteral("force"), offer.force}};
+    const auto query = UpdateCheckQuery::parse(QString::fromStdString(req.get_param_value("platform")),
+                                               QString::fromStdString(req.get_param_value("version_code")), QString());
+    if (!query || !ReleaseStore::isValidPlatform(query->platform))
+        return HttpReply::error(res, 400, QStringLiteral("\"platform\" and a numeric \"version_code\" are required"));
+    const UpdateOffer offer = context.releases.offer(query->platform, query->versionCode);
+    UpdateCheckReply reply;
+    reply.updateAvailable = offer.latest.has_value();
+    reply.force = offer.force;
     if (offer.latest)
-        reply.insert(QStringLiteral("latest"), latestReply(*offer.latest));
+        reply.latest = offerOf(*offer.latest);
     if (!context.settings.serverApiBase.isEmpty())
-        reply.insert(QStringLiteral("server_api_base"), context.settings.serverApiBase);
-    HttpReply::json(res, reply);
+        reply.serverApiBase = context.settings.serverApiBase;
+    HttpReply::json(res, reply.toJson());
 }
 
 void download(const httplib::Request &req, httplib::Response &res, ServerContext &context)
@@ -83,7 +82,7 @@ void installUpdate(httplib::Server &server, ServerContext &context)
     // within 20 ms of its commit.
     auto answers = std::make_shared<AnswerCache>(std::chrono::minutes(1), 1024);
     auto stamps = std::make_shared<AnswerCache>(std::chrono::milliseconds(20), 1);
-    server.Get("/api/v1/update/check", [&context, answers, stamps](const httplib::Request &req, httplib::Response &res) {
+    server.Get(path(ApiPaths::updateCheck), [&context, answers, stamps](const httplib::Request &req, httplib::Response &res) {
         httplib::Response stamp;
         if (!stamps->replay("releases", stamp)) {
             stamp.body = context.releases.stamp().toStdString();
@@ -97,7 +96,7 @@ void installUpdate(httplib::Server &server, ServerContext &context)
         if (res.status == 200)
             answers->keep(key, res);
     });
-    server.Get(R"(/api/v1/update/download/([a-z0-9_-]{1,32})/([0-9]{1,15})/([A-Za-z0-9._-]{1,128}))",
+    server.Get(path(ApiPaths::updateDownload) + R"(([a-z0-9_-]{1,32})/([0-9]{1,15})/([A-Za-z0-9._-]{1,128}))",
                [&context](const httplib::Request &req, httplib::Response &res) { download(req, res, context); });
 }
 

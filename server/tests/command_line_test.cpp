@@ -1,4 +1,4 @@
-#include "read_map.h"
+#include "protocol/read_map.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +18,9 @@
 #include <sodium.h>
 
 namespace {
+
+// A mark the reading record's rule takes (2026-03-04): marks before 2000 are refused.
+constexpr qint64 kMark = 1772600000000;
 
 QJsonObject jsonOf(const httplib::Result &result)
 {
@@ -91,8 +94,8 @@ private slots:
         httplib::Client client("127.0.0.1", m_port);
         const QString phone = login(client, "phone-0000-4000-8000-000000000001");
         const QString laptop = login(client, "laptop-000-4000-8000-000000000002");
-        merge(client, phone, {{"stage_01.1.1", 100}});
-        merge(client, laptop, {{"stage_05.5.2", 200}});
+        merge(client, phone, {{"stage_01.1.1", kMark + 100}});
+        merge(client, laptop, {{"stage_05.5.2", kMark + 200}});
 
         QString output;
         QCOMPARE(runCommand({"devices", "--data-dir", m_dir.path()}, &output), 0);
@@ -101,7 +104,7 @@ private slots:
         QVERIFY(!output.contains("laptop-000") && !output.contains("phone-0000"));
         QCOMPARE(runCommand({"link", "--data-dir", m_dir.path(), "phone-0000-4000-8000-000000000001",
                              "laptop-000-4000-8000-000000000002"}, &output), 0);
-        const ReadMap both{{"stage_01.1.1", 100}, {"stage_05.5.2", 200}};
+        const ReadMap both{{"stage_01.1.1", kMark + 100}, {"stage_05.5.2", kMark + 200}};
         for (const QString &token : {phone, laptop}) {
             const QJsonObject reply = merge(client, token, {});
             QCOMPARE(*ReadMaps::parse(reply["entries"][0]["value"].toString()), both);
@@ -135,9 +138,9 @@ private slots:
                 httplib::Client client("127.0.0.1", port);
                 tokens[d] = login(client, QStringLiteral("killed-%1").arg(d));
                 for (qint64 n = 1; !killed; ++n) {
-                    const ReadMap mark{{QStringLiteral("stage_01.%1.1").arg(n), n}};
+                    const ReadMap mark{{QStringLiteral("stage_01.%1.1").arg(n), kMark + n}};
                     if (merge(client, tokens[d], mark).contains("entries"))
-                        answered[d].insert(mark.firstKey(), n);
+                        answered[d].insert(mark.firstKey(), kMark + n);
                 }
             });
         }

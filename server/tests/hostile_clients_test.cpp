@@ -1,4 +1,4 @@
-#include "read_map.h"
+#include "protocol/read_map.h"
 #include "test_backend.h"
 #include "test_server.h"
 
@@ -196,7 +196,7 @@ NormalUse useNormally(int port, std::chrono::milliseconds duration)
         use.unanswered += answered ? 0 : 1;
         return answered ? result->body : std::string();
     };
-    const ReadMap marks{{"stage_01.1.1", 100}};
+    const ReadMap marks{{"stage_01.1.1", 1772600000000}}; // a mark the reading record's rule takes
     const QJsonObject entry{{"key", "read_map"}, {"value", ReadMaps::encode(marks)}, {"updated_at", "2026-05-01T09:30:00.000"}};
     const std::string mergeBody = QJsonDocument(QJsonObject{{"device_id", "1"}, {"entries", QJsonArray{entry}}}).toJson().toStdString();
     QElapsedTimer running;

@@ -1,4 +1,4 @@
-#include "read_map.h"
+#include "protocol/read_map.h"
 #include "test_backend.h"
 #include "test_server.h"
 
@@ -16,6 +16,8 @@ const QString contentRead = QStringLiteral("/api/v1/content/read");
 const QString merge = QStringLiteral("/api/v1/sync/merge");
 const QString push = QStringLiteral("/api/v1/sync/push");
 const QString pull = QStringLiteral("/api/v1/sync/pull");
+// A mark the reading record's rule takes (2026-03-04): marks before 2000 are refused.
+constexpr qint64 kMark = 1772600000000;
 
 QJsonObject loginBody(const QString &deviceId)
 {
@@ -97,7 +99,7 @@ private slots:
         TestServer server;
         const QString token = server.login("device-a");
         const QJsonObject body = path == contentRead ? QJsonObject{{"stage", "stage_01"}, {"section", "1.1"}}
-                                                     : syncBody({readMapEntry({{"s.1", 1}})});
+                                                     : syncBody({readMapEntry({{"s.1", kMark + 1}})});
         const auto send = [&](const QString &withToken) {
             return method == "GET" ? server.get(path, withToken) : server.post(path, body, withToken);
         };
@@ -124,12 +126,12 @@ private slots:
     {
         TestServer server;
         const QString phone = server.login("phone");
-        QCOMPARE(server.post(merge, syncBody({readMapEntry({{"stage_01.1.1", 100}})}), phone).status, 200);
-        const Reply reply = server.post(merge, syncBody({readMapEntry({{"stage_01.1.1", 50}, {"stage_01.1.2", 200}}),
+        QCOMPARE(server.post(merge, syncBody({readMapEntry({{"stage_01.1.1", kMark + 100}})}), phone).status, 200);
+        const Reply reply = server.post(merge, syncBody({readMapEntry({{"stage_01.1.1", kMark + 50}, {"stage_01.1.2", kMark + 200}}),
                                                          entry("settings_font", 1.5), entry("bookmark_last", "stage_02")}),
                                         phone);
         QCOMPARE(reply.status, 200);
-        QCOMPARE(readMapOf(reply), (ReadMap{{"stage_01.1.1", 100}, {"stage_01.1.2", 200}}));
+        QCOMPARE(readMapOf(reply), (ReadMap{{"stage_01.1.1", kMark + 100}, {"stage_01.1.2", kMark + 200}}));
         QCOMPARE(reply.json["entries"].toArray().size(), 3);
         QVERIFY(reply.json["server_time"].isString());
         for (const QJsonValue &item : reply.json["entries"].toArray())
@@ -156,10 +158,10 @@ private slots:
         QCOMPARE(everything.json["entries"].toArray().size(), 0);
         const QString start = everything.json["server_time"].toString();
 
-        const Reply pushed = server.post(push, syncBody({readMapEntry({{"s.1", 7}})}), token);
+        const Reply pushed = server.post(push, syncBody({readMapEntry({{"s.1", kMark + 7}})}), token);
         QCOMPARE(pushed.status, 200);
         const Reply since = server.get(pull + "?since=" + start, token);
-        QCOMPARE(readMapOf(since), (ReadMap{{"s.1", 7}}));
+        QCOMPARE(readMapOf(since), (ReadMap{{"s.1", kMark + 7}}));
         QCOMPARE(since.json["server_time"], pushed.json["server_time"]);
         const Reply nothingNew = server.get(pull + "?since=" + since.json["server_time"].toString(), token);
         QCOMPARE(nothingNew.json["entries"].toArray().size(), 0);
@@ -180,7 +182,7 @@ private slots:
         QTest::newRow("object value") << push << json(syncBody({entry("settings_a", QJsonObject{{"a", 1}})})) << 400;
         QTest::newRow("read_map not a record") << push << json(syncBody({entry("read_map", "[1,2]")})) << 400;
         QTest::newRow("updated_at not a time") << push << json(syncBody({entry("settings_a", 1, "yesterday")})) << 400;
-        QTest::newRow("one bad entry refuses all") << merge << json(syncBody({readMapEntry({{"s.1", 1}}), entry("settings_a", 1, "2026-13-01T00:00:00.000")})) << 400;
+        QTest::newRow("one bad entry refuses all") << merge << json(syncBody({readMapEntry({{"s.1", kMark + 1}}), entry("settings_a", 1, "2026-13-01T00:00:00.000")})) << 400;
         QTest::newRow("device id not a string") << push << json({{"device_id", 5}, {"entries", QJsonArray{}}}) << 400;
         QTest::newRow("section missing") << contentRead << json({{"stage", "stage_01"}}) << 400;
         QTest::newRow("section not a string") << contentRead << json({{"stage", "stage_01"}, {"section", 1.1}}) << 400;
@@ -215,7 +217,7 @@ private slots:
             return "{\"key\":\"" + key + "\",\"value\":" + value + ",\"updated_at\":\"2026-03-01T08:00:00.000\"}";
         };
         // A reading record's text as a JSON string, with its one section key written as given.
-        const auto record = [](const QByteArray &key) { return "\"{\\\"" + key + "\\\":1}\""; };
+        const auto record = [](const QByteArray &key) { return "\"{\\\"" + key + "\\\":" + QByteArray::number(kMark) + "}\""; };
         const QByteArray longName(200, 'a');
         QTest::newRow("record key with an escaped high surrogate")
             << push << sync(item("read_map", record("stage_01.\\\\ud800"))) << "a section key in \"read_map\" holds a lone surrogate";

@@ -1,7 +1,7 @@
 #include "account_linker.h"
 #include "account_store.h"
 #include "migrations.h"
-#include "read_map.h"
+#include "protocol/read_map.h"
 #include "release_store.h"
 #include "sync_store.h"
 #include "test_backend.h"
@@ -28,7 +28,7 @@ ReadMap readMapOf(const SyncState &state)
 {
     for (const SyncEntry &entry : state.entries) {
         if (entry.key == SyncEntries::readMapKey)
-            return *ReadMaps::parse(entry.value.toString());
+            return *ReadMaps::kept(entry.value.toString());
     }
     return {};
 }

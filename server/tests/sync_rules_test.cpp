@@ -1,5 +1,5 @@
 #include "database_config.h"
-#include "read_map.h"
+#include "protocol/read_map.h"
 #include "sync_entry.h"
 
 #include <QJsonArray>
@@ -17,9 +17,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<OptionalMap>("expected");
-        QTest::newRow("record") << R"({"stage_01.1.1":5,"stage_01.1.2":7})" << OptionalMap(ReadMap{{"stage_01.1.1", 5}, {"stage_01.1.2", 7}});
+        // Marks from the years 2000 to 2100 (protocol tests hold the whole rule).
+        QTest::newRow("record") << R"({"stage_01.1.1":1772600000005,"stage_01.1.2":1772600000007})"
+                                << OptionalMap(ReadMap{{"stage_01.1.1", 1772600000005}, {"stage_01.1.2", 1772600000007}});
         QTest::newRow("empty") << "{}" << OptionalMap(ReadMap{});
-        QTest::newRow("real cut to integer") << R"({"a":12.9})" << OptionalMap(ReadMap{{"a", 12}});
+        QTest::newRow("real cut to integer") << R"({"a":1772600000012.9})" << OptionalMap(ReadMap{{"a", 1772600000012}});
+        QTest::newRow("mark before 2000") << R"({"a":5})" << OptionalMap();
         QTest::newRow("array") << "[1,2]" << OptionalMap();
         QTest::newRow("not json") << "stage_01" << OptionalMap();
         QTest::newRow("text value") << R"({"a":"5"})" << OptionalMap();

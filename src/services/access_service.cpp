@@ -1,28 +1,23 @@
 #include "services/access_service.h"
 
 #include "platform/platform.h"
+#include "protocol/api_paths.h"
+#include "protocol/login.h"
+#include "protocol/read_report.h"
 #include "services/log_categories.h"
 #include "services/reading_record.h"
 #include "services/settings_service.h"
 #include "services/storage_keys.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QUuid>
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kLoginPaths{QStringLiteral("/api/v1/auth/device-login"),
-                              QStringLiteral("/api/v1/auth/dev-login")};
-const QString kReadPath = QStringLiteral("/api/v1/content/read");
-
-QByteArray compactJson(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
+constexpr std::array kLoginPaths{ApiPaths::deviceLogin, ApiPaths::devLogin};
 
 QString describe(const HttpResponse &response)
 {
@@ -87,13 +82,13 @@ QCoro::Task<std::optional<QString>> AccessService::ensureToken(QString base, boo
 
 QCoro::Task<std::optional<QString>> AccessService::logIn(QString base)
 {
-    const QString deviceId = co_await getDeviceId();
-    if (deviceId.isEmpty())
+    const QString deviceUuid = co_await getDeviceId();
+    if (deviceUuid.isEmpty())
         co_return std::nullopt;
-    const QByteArray body = compactJson({{u"userId"_s, deviceId}, {u"deviceId"_s, deviceId}});
+    const QByteArray body = LoginRequest{deviceUuid}.write();
     const HttpHeaders headers{{"Content-Type", "application/json"}};
 
-    for (const QString &path : kLoginPaths) {
+    for (const QLatin1StringView path : kLoginPaths) {
         // The device id alone logs in: it goes nowhere a redirect points.
         const HttpResponse response = co_await Platform::current().http().post(
             QUrl(base + path), headers, body, RequestLimits(kLoginLimit, kLoginReplyBytes), Redirects::Refuse);
@@ -101,17 +96,17 @@ QCoro::Task<std::optional<QString>> AccessService::logIn(QString base)
             qCDebug(lcAccess).noquote() << "Device login at" << path << "failed:" << describe(response);
             continue;
         }
-        const QJsonValue token = QJsonDocument::fromJson(response.body).object().value("token"_L1);
-        if (!token.isString() || !isUsableToken(token.toString())) {
+        const std::optional<LoginReply> reply = LoginReply::parse(response.body);
+        if (!reply || !isUsableToken(reply->token)) {
             qCDebug(lcAccess).noquote() << "Device login at" << path << "gave no usable token";
             co_return std::nullopt;
         }
-        const bool written = co_await Platform::current().secureStore().write(SecretKeys::authToken.name, token.toString());
+        const bool written = co_await Platform::current().secureStore().write(SecretKeys::authToken.name, reply->token);
         if (!written) {
             qCWarning(lcAccess) << "The login token could not be stored";
             co_return std::nullopt;
         }
-        co_return token.toString();
+        co_return reply->token;
     }
     co_return std::nullopt;
 }
@@ -164,9 +159,9 @@ QCoro::Task<> AccessService::reportRead(QString base, QString stageId, QString s
     HttpHeaders headers{{"Content-Type", "application/json"}};
     if (token)
         headers.append({"Authorization", "Bearer " + token->toUtf8()});
-    const QByteArray body = compactJson({{u"stage"_s, stageId}, {u"section"_s, sectionId}});
+    const QByteArray body = ReadReport{stageId, sectionId}.write();
     const HttpResponse response =
-        co_await Platform::current().http().post(QUrl(base + kReadPath), headers, body, kReportLimit);
+        co_await Platform::current().http().post(QUrl(base + ApiPaths::readReport), headers, body, kReportLimit);
     // Best effort: the sync carries the whole record later.
     if (response.status == 0)
         qCDebug(lcAccess).noquote() << "Reading report not delivered:" << describe(response);

@@ -82,7 +82,7 @@ bool MovedSections::carryMarks() const
         const qsizetype dot = mark.key().indexOf(u'.');
         const QString stageId = mark.key().left(dot);
         const QString key = dot < 0 ? mark.key() : stageId + u'.' + currentId(stageId, mark.key().mid(dot + 1));
-        carried = ReadingRecords::merged(carried, {{key, mark.value()}});
+        carried = ReadMaps::merged(carried, {{key, mark.value()}});
     }
     if (carried == record)
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/synced_keys.h"
 #include "services/preference_key.h"
 
 // Every key this program stores under, each declared here and nowhere else: its name
@@ -11,12 +12,13 @@
 namespace PreferenceKeys {
 using enum Sync;
 
-// Keys starting with these travel with the sync, in both directions (with read_map).
+// Keys starting with these travel with the sync, in both directions (with read_map);
+// protocol/synced_keys.h holds the one list of synced prefixes.
 // Bookmarks, one key per section: "bookmark." + section key (bookmarks.h).
-inline constexpr QLatin1StringView bookmarkPrefix{"bookmark"};
-inline constexpr QLatin1StringView settingsPrefix{"settings"};
+inline constexpr QLatin1StringView bookmarkPrefix = SyncedKeys::bookmark;
+inline constexpr QLatin1StringView settingsPrefix = SyncedKeys::settings;
 // Reflections, one key per day: "journal." + yyyy-MM-dd (reflections.h).
-inline constexpr QLatin1StringView journalPrefix{"journal"};
+inline constexpr QLatin1StringView journalPrefix = SyncedKeys::journal;
 
 // Name on disk, default, synced or local. Texts marked JSON hold a JSON document.
 inline constexpr PreferenceKey<QString> readMap{"read_map", "{}", Synced}; // JSON: the reading record (reading_record.h)

@@ -2,16 +2,17 @@
 
 #include "platform/http.h"
 #include "platform/platform.h"
+#include "protocol/api_paths.h"
+#include "protocol/read_map.h"
+#include "protocol/synced_keys.h"
 #include "services/access_service.h"
 #include "services/log_categories.h"
 #include "services/reading_record.h"
 #include "services/storage_keys.h"
 #include "services/synced_values.h"
-#include "services/typed_json.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
-#include <QVariantList>
-#include <QVariantMap>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -19,12 +20,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kMergePath = QStringLiteral("/api/v1/sync/merge");
-const QString kPushPath = QStringLiteral("/api/v1/sync/push");
-const QString kPullPath = QStringLiteral("/api/v1/sync/pull");
-// The stamp of a value that did not change on this device (taken from the server, or
-// stored before change times were kept): older than any real change, so it never wins.
-const QString kUnknownChangeStamp = QStringLiteral("2000-01-01T00:00:00.000");
+// The change time of a value that did not change on this device (taken from the server,
+// or stored before change times were kept): 2000-01-01, older than any real change, so it
+// never wins.
+constexpr qint64 kUnknownChange = 946'684'800'000;
 // A hostile reply may refuse thousands of values; the log names the first few.
 constexpr int kLoggedRefusals = 10;
 
@@ -44,20 +43,9 @@ SyncOutcome unanswered(const QString &operation, const HttpResponse &response)
                                 operation + describe(response));
 }
 
-// The wire form the server orders by has no zone designator: it is written in UTC,
-// so the order holds whatever zone each device is in. The clock counts milliseconds,
-// so the optional microsecond digits never arise.
-QString changeStamp(qint64 changedAt)
+qint64 changeTime(qint64 changedAt)
 {
-    if (changedAt <= 0)
-        return kUnknownChangeStamp;
-    return QDateTime::fromMSecsSinceEpoch(changedAt, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
-}
-
-// As encodeURIComponent does: everything but letters, digits and -_.!~*'() is escaped.
-QString uriComponent(const QString &text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text, "!*'()"));
+    return changedAt <= 0 ? kUnknownChange : changedAt;
 }
 
 bool sameTyped(const QVariant &a, const QVariant &b)
@@ -120,9 +108,19 @@ QString keyList(const QSet<QString> &keys)
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
-qint64 compactSize(const QJsonObject &object)
+// The reading record goes as its text, like any other text value, but only with the
+// marks the record's rule lets a server take: one mark of a clock gone wrong must not
+// have every change in its request refused.
+QJsonValue sentValue(const QString &key, const QVariant &stored)
 {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).size();
+    if (key != PreferenceKeys::readMap.name)
+        return QJsonValue::fromVariant(stored);
+    return ReadMaps::encode(ReadMaps::plausibleMarks(stored.typeId() == QMetaType::QString ? stored.toString() : QString()));
+}
+
+qint64 compactSize(const SentEntry &entry)
+{
+    return QJsonDocument(entry.toJson()).toJson(QJsonDocument::Compact).size();
 }
 
 } // namespace
@@ -134,9 +132,6 @@ SyncOutcome SyncOutcome::stopped(Failure failure, QString error)
     outcome.error = std::move(error);
     return outcome;
 }
-
-const QStringList SyncService::kSyncedPrefixes{PreferenceKeys::readMap.name, PreferenceKeys::bookmarkPrefix,
-                                               PreferenceKeys::settingsPrefix, PreferenceKeys::journalPrefix};
 
 SyncService &SyncService::instance()
 {
@@ -158,8 +153,7 @@ int SyncService::unsyncedCount()
 
 bool SyncService::isSynced(const QString &key)
 {
-    return std::any_of(kSyncedPrefixes.begin(), kSyncedPrefixes.end(),
-                       [&key](const QString &prefix) { return key.startsWith(prefix); });
+    return SyncedKeys::isSynced(key);
 }
 
 QCoro::Task<> SyncService::init()
@@ -205,11 +199,11 @@ QCoro::Task<SyncOutcome> SyncService::fullMerge()
         co_return SyncOutcome{};
     begin();
     Outgoing outgoing = collectOutgoing();
-    const QJsonArray last = outgoing.batches.takeLast();
+    const QList<SentEntry> last = outgoing.batches.takeLast();
     const PushResult pushed = co_await pushBatches(outgoing.batches);
     if (pushed.error)
         co_return finish(SyncOutcome::stopped(Failure::Unreachable, u"merge: "_s + *pushed.error));
-    const HttpResponse response = co_await send(QUrl(m_baseUrl + kMergePath), entriesBody(last));
+    const HttpResponse response = co_await send(QUrl(m_baseUrl + ApiPaths::syncMerge), entriesBody(last));
     if (!response.error.isEmpty() || response.tooLarge)
         co_return finish(unanswered(u"merge: "_s, response));
 
@@ -257,11 +251,11 @@ QCoro::Task<SyncOutcome> SyncService::sync()
     co_return finish(outcome);
 }
 
-QCoro::Task<SyncService::PushResult> SyncService::pushBatches(QList<QJsonArray> batches)
+QCoro::Task<SyncService::PushResult> SyncService::pushBatches(QList<QList<SentEntry>> batches)
 {
     PushResult result;
-    for (const QJsonArray &batch : std::as_const(batches)) {
-        const HttpResponse push = co_await send(QUrl(m_baseUrl + kPushPath), entriesBody(batch));
+    for (const QList<SentEntry> &batch : std::as_const(batches)) {
+        const HttpResponse push = co_await send(QUrl(m_baseUrl + ApiPaths::syncPush), entriesBody(batch));
         if (!push.error.isEmpty()) {
             result.error = describe(push);
             co_return result;
@@ -272,8 +266,8 @@ QCoro::Task<SyncService::PushResult> SyncService::pushBatches(QList<QJsonArray> 
         qCWarning(lcSync) << "Push answered" << push.status << "for" << batch.size() << "entries";
         if (!result.refusedStatus)
             result.refusedStatus = push.status;
-        for (const QJsonValue &entry : batch)
-            m_unsent.insert(entry[u"key"_s].toString());
+        for (const SentEntry &entry : batch)
+            m_unsent.insert(entry.key);
     }
     co_return result;
 }
@@ -301,14 +295,11 @@ SyncService::Outgoing SyncService::collectOutgoing()
 {
     const PreferencesStore &preferences = Platform::current().preferences();
     m_collectedAt = nowMs();
-    const qint64 envelope = entriesBody(QJsonArray()).size();
-    Outgoing outgoing{{QJsonArray()}, {}};
+    const qint64 envelope = entriesBody({}).size();
+    Outgoing outgoing{{QList<SentEntry>()}, {}};
     qint64 batchBytes = envelope;
     for (const QString &key : changedKeys(preferences, sentState(preferences, m_baseUrl, m_collectedAt))) {
-        // The reading record goes as its stored text, like any other text value.
-        const QJsonObject entry{{u"key"_s, key},
-                                {u"value"_s, QJsonValue::fromVariant(preferences.value(key))},
-                                {u"updated_at"_s, changeStamp(preferences.changedAt(key))}};
+        const SentEntry entry{key, sentValue(key, preferences.value(key)), changeTime(preferences.changedAt(key))};
         const qint64 size = compactSize(entry);
         if (envelope + size > kMaxRequestBytes) {
             qCWarning(lcSync).noquote() << "Not sending" << key << "- its" << size
@@ -317,10 +308,10 @@ SyncService::Outgoing SyncService::collectOutgoing()
             m_unsent.insert(key);
             continue;
         }
-        QJsonArray &batch = outgoing.batches.last();
+        QList<SentEntry> &batch = outgoing.batches.last();
         const qint64 separator = batch.isEmpty() ? 0 : 1;
         if (batch.size() == kMaxEntriesPerRequest || batchBytes + separator + size > kMaxRequestBytes) {
-            outgoing.batches.append(QJsonArray{entry});
+            outgoing.batches.append(QList<SentEntry>{entry});
             batchBytes = envelope + size;
         } else {
             batch.append(entry);
@@ -330,18 +321,14 @@ SyncService::Outgoing SyncService::collectOutgoing()
     return outgoing;
 }
 
-QByteArray SyncService::entriesBody(const QJsonArray &entries) const
+QByteArray SyncService::entriesBody(const QList<SentEntry> &entries) const
 {
-    return QJsonDocument(QJsonObject{{u"device_id"_s, m_firstSyncStamp}, {u"entries"_s, entries}})
-        .toJson(QJsonDocument::Compact);
+    return SyncRequest{m_firstSyncStamp, entries}.write();
 }
 
 QString SyncService::pullUrl() const
 {
-    QString url = m_baseUrl + kPullPath;
-    if (!m_lastSyncTime.isEmpty())
-        url += QStringLiteral("?since=") + uriComponent(m_lastSyncTime);
-    return url;
+    return m_baseUrl + SyncPull::pathAndQuery(m_lastSyncTime);
 }
 
 std::optional<QVariant> SyncService::receivedValue(const QString &key, const QVariant &value,
@@ -362,10 +349,14 @@ std::optional<QVariant> SyncService::receivedValue(const QString &key, const QVa
     if (!fitting)
         return std::nullopt;
     if (key == PreferenceKeys::readMap.name) {
-        // Mark by mark: a mark made here meanwhile, or one the server has not seen yet, stays.
+        // Mark by mark: a mark made here meanwhile, or one the server has not seen yet, stays,
+        // and of a record that breaks the rule only the marks that keep it are taken.
+        QString fault;
+        if (!ReadMaps::parse(fitting->toString(), &fault))
+            qCWarning(lcSync).noquote() << "The received reading record" << fault << "- only its plausible marks are taken";
         const ReadingRecord ours = ReadingRecords::decode(current);
-        const ReadingRecord merged = ReadingRecords::merged(ours, ReadingRecords::plausibleMarks(fitting->toString()));
-        return merged == ours && current.isValid() ? std::nullopt : std::optional<QVariant>(ReadingRecords::encode(merged));
+        const ReadingRecord merged = ReadMaps::merged(ours, ReadMaps::plausibleMarks(fitting->toString()));
+        return merged == ours && current.isValid() ? std::nullopt : std::optional<QVariant>(ReadMaps::encode(merged));
     }
     if (sameTyped(*fitting, current))
         return std::nullopt;
@@ -385,25 +376,11 @@ SyncOutcome SyncService::applyReply(const QByteArray &body)
     };
     if (body.size() > kMaxReplyBytes)
         return badReply(QStringLiteral("reply of %1 bytes is over the limit of %2").arg(body.size()).arg(kMaxReplyBytes));
-    QString parseError;
-    const std::optional<QVariant> document = TypedJson::parse(body, &parseError);
-    if (!document)
-        return badReply(QStringLiteral("reply is not JSON: ") + parseError);
-    if (document->typeId() != QMetaType::QVariantMap)
-        return badReply(QStringLiteral("reply is not a JSON object"));
-    const QVariantMap reply = document->toMap();
-    const QVariant entries = reply.value(u"entries"_s);
-    if (entries.typeId() != QMetaType::QVariantList)
-        return badReply(QStringLiteral("\"entries\" is missing or not an array"));
-    const QVariant serverTime = reply.value(u"server_time"_s);
-    if (serverTime.typeId() != QMetaType::QString)
-        return badReply(QStringLiteral("\"server_time\" is missing or not text"));
-    const QVariantList items = entries.toList();
-    // The whole reply is checked before any of it is stored: all of it or none.
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (items.at(i).toMap().value(u"key"_s).typeId() != QMetaType::QString)
-            return badReply(QStringLiteral("entry %1 has no text \"key\"").arg(i));
-    }
+    QString error;
+    const std::optional<SyncReply> reply = SyncReply::parse(body, &error);
+    if (!reply)
+        return badReply(error);
+    const QList<SyncReply::Entry> &items = reply->entries;
 
     PreferencesStore &preferences = Platform::current().preferences();
     if (items.size() > kMaxReceivedEntries)
@@ -414,8 +391,7 @@ SyncOutcome SyncService::applyReply(const QByteArray &body)
     PreferenceValues changes;
     int refused = 0;
     for (qsizetype i = 0; i < std::min<qsizetype>(items.size(), kMaxReceivedEntries); ++i) {
-        const QVariantMap item = items.at(i).toMap();
-        const QString key = item.value(u"key"_s).toString();
+        const QString &key = items.at(i).key;
         // The server speaks only for the user's synced data, never for the
         // program's own settings or identity.
         if (!isSynced(key)) {
@@ -424,14 +400,14 @@ SyncOutcome SyncService::applyReply(const QByteArray &body)
         }
         const QVariant current = changes.contains(key) ? changes.value(key).value : preferences.value(key);
         QString refusal;
-        if (const auto value = receivedValue(key, item.value(u"value"_s), current, &refusal))
+        if (const auto value = receivedValue(key, items.at(i).value, current, &refusal))
             changes.insert(key, {*value, key == PreferenceKeys::readMap.name ? preferences.changedAt(key) : 0});
         else if (!refusal.isEmpty() && ++refused <= kLoggedRefusals)
             qCWarning(lcSync).noquote() << "Dropping received" << key << "-" << refusal;
     }
     if (refused > kLoggedRefusals)
         qCWarning(lcSync) << "Dropped" << refused << "received values in all";
-    changes.insert(PreferenceKeys::lastSyncTime.name, {serverTime.toString(), 0});
+    changes.insert(PreferenceKeys::lastSyncTime.name, {reply->serverTime, 0});
     // A change made in the same millisecond as the collection is sent again, not lost.
     changes.insert(PreferenceKeys::syncSentUntil.name, {m_collectedAt - 1, 0});
     changes.insert(PreferenceKeys::syncSentServer.name, {m_baseUrl, 0});
@@ -442,8 +418,8 @@ SyncOutcome SyncService::applyReply(const QByteArray &body)
         qCWarning(lcSync) << "The received entries could not be stored";
         return SyncOutcome::stopped(Failure::CannotStore, QStringLiteral("cannot store the received entries"));
     }
-    m_lastSyncTime = serverTime.toString();
+    m_lastSyncTime = reply->serverTime;
     SyncOutcome outcome;
-    outcome.reply = QJsonObject::fromVariantMap(reply);
+    outcome.reply = reply->toJson();
     return outcome;
 }

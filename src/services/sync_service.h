@@ -1,7 +1,8 @@
 #pragma once
 
+#include "protocol/sync_messages.h"
+
 #include <QCoro/QCoroTask>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -46,7 +47,7 @@ public:
     // Generous, but a server that accepts and never answers must not hold a request for the run.
     static constexpr std::chrono::milliseconds kRequestLimit{30000};
     // The server takes at most this many entries in one push or merge...
-    static constexpr int kMaxEntriesPerRequest = 1000;
+    static constexpr int kMaxEntriesPerRequest = SyncLimits::kMaxEntries;
     // ...and a body of at most 1 MiB by default: each request stays well under it. An
     // entry that cannot fit alone is kept back and named in the outcome.
     static constexpr qint64 kMaxRequestBytes = 768 * 1024;
@@ -54,9 +55,6 @@ public:
     static constexpr int kMaxReceivedEntries = 50000;
     static constexpr qint64 kMaxReplyBytes = 16LL * 1024 * 1024;
     static constexpr qint64 kMaxValueBytes = 1024 * 1024;
-    // Only keys under these prefixes travel, in either direction.
-    static const QStringList kSyncedPrefixes;
-
     static SyncService &instance();
 
     // Loads the server address, token, first-sync stamp (made from the clock when
@@ -72,6 +70,7 @@ public:
     // the last server time and stores it.
     QCoro::Task<SyncOutcome> sync();
 
+    // Only keys under the synced prefixes travel, in either direction (SyncedKeys).
     static bool isSynced(const QString &key);
     // When a sync last fully succeeded, in milliseconds since the epoch (not synced itself).
     static std::optional<qint64> lastSuccess();
@@ -90,7 +89,7 @@ private:
     // The local changes in requests that fit the server, and the keys that fit none.
     struct Outgoing
     {
-        QList<QJsonArray> batches; // at least one, perhaps empty
+        QList<QList<SentEntry>> batches; // at least one, perhaps empty
         QStringList heldBack;
     };
     struct PushResult
@@ -101,9 +100,9 @@ private:
 
     void begin();
     Outgoing collectOutgoing();
-    QByteArray entriesBody(const QJsonArray &entries) const;
+    QByteArray entriesBody(const QList<SentEntry> &entries) const;
     QString pullUrl() const;
-    QCoro::Task<PushResult> pushBatches(QList<QJsonArray> batches);
+    QCoro::Task<PushResult> pushBatches(QList<QList<SentEntry>> batches);
     // A request under the token; a 401 logs in again once per operation and retries.
     QCoro::Task<HttpResponse> send(QUrl url, std::optional<QByteArray> body);
     // Checks the whole reply, then stores all of it in one write, with what of this
@@ -117,7 +116,7 @@ private:
 
     QString m_baseUrl;
     QString m_token;
-    QString m_firstSyncStamp; // sent as the sync's "device_id"
+    QString m_firstSyncStamp; // SyncRequest::firstSyncStamp
     QString m_lastSyncTime;
     qint64 m_collectedAt = 0;  // when this operation read the entries it sent
     QSet<QString> m_unsent;    // collected this operation, but not taken by the server

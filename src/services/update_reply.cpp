@@ -2,10 +2,7 @@
 
 #include "platform/http.h"
 
-#include <QJsonDocument>
 #include <QStringDecoder>
-#include <QVariant>
-#include <limits>
 
 namespace {
 
@@ -29,92 +26,31 @@ QString decodeBody(const HttpResponse &response)
     return decoder.decode(response.body);
 }
 
-// Beyond these, a number is no version or archive size (and a size would overflow
-// the download's arithmetic).
-constexpr qint64 kMaxVersionCode = std::numeric_limits<qint32>::max();
-constexpr qint64 kMaxSizeBytes = qint64(1) << 40;
-
-bool isAbsent(const QJsonValue &value)
-{
-    return value.isUndefined() || value.isNull();
-}
-
-// Optional members of one JSON object; remembers whether any had the wrong type.
-class Members
-{
-public:
-    explicit Members(QJsonObject object) : m_object(std::move(object)) {}
-
-    bool valid() const { return m_valid; }
-
-    std::optional<QString> text(const QString &key)
-    {
-        const QJsonValue value = m_object.value(key);
-        if (isAbsent(value))
-            return std::nullopt;
-        m_valid = m_valid && value.isString();
-        return value.isString() ? std::optional(value.toString()) : std::nullopt;
-    }
-
-    // Integers only: 18 is one, 18.0 and "18" are not. An integer outside
-    // [min, max] cannot be meant and reads as absent.
-    std::optional<qint64> integer(const QString &key, qint64 min, qint64 max)
-    {
-        const QJsonValue value = m_object.value(key);
-        if (isAbsent(value))
-            return std::nullopt;
-        const QVariant number = value.toVariant();
-        const bool isInteger = number.typeId() == QMetaType::LongLong;
-        m_valid = m_valid && isInteger;
-        if (!isInteger || number.toLongLong() < min || number.toLongLong() > max)
-            return std::nullopt;
-        return number.toLongLong();
-    }
-
-private:
-    QJsonObject m_object;
-    bool m_valid = true;
-};
-
 } // namespace
 
 std::optional<UpdateReply> UpdateReply::parse(const HttpResponse &response)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(decodeBody(response).toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    std::optional<UpdateCheckReply> reply = UpdateCheckReply::parse(decodeBody(response).toUtf8());
+    if (!reply)
         return std::nullopt;
-    UpdateReply reply(document.object());
-    Members top(reply.m_object);
-    reply.m_serverApiBase = top.text(QStringLiteral("server_api_base"));
-    if (!top.valid())
-        return std::nullopt;
-    return reply;
-}
-
-bool UpdateReply::updateAvailable() const
-{
-    return m_object.value(QStringLiteral("update_available")) == QJsonValue(true);
+    return UpdateReply(std::move(*reply));
 }
 
 std::optional<UpdateInfo> UpdateReply::offer() const
 {
-    const QJsonValue latestValue = m_object.value(QStringLiteral("latest"));
-    if (!isAbsent(latestValue) && !latestValue.isObject())
+    if (!m_reply.latest)
         return std::nullopt;
-    Members latest(latestValue.toObject());
+    const ReleaseOffer &latest = *m_reply.latest;
     UpdateInfo info;
     info.available = true;
-    info.force = m_object.value(QStringLiteral("force")) == QJsonValue(true);
-    info.versionName = latest.text(QStringLiteral("version_name"));
-    info.versionCode = latest.integer(QStringLiteral("version_code"), 0, kMaxVersionCode);
-    info.downloadUrl = latest.text(QStringLiteral("download_url"));
-    info.releaseNotes = latest.text(QStringLiteral("release_notes"));
-    info.sizeBytes = latest.integer(QStringLiteral("size_bytes"), 1, kMaxSizeBytes);
-    info.sha256 = latest.text(QStringLiteral("sha256"));
-    info.signature = latest.text(QStringLiteral("signature"));
-    info.serverApiBase = m_serverApiBase;
-    if (!latest.valid())
-        return std::nullopt;
+    info.force = m_reply.force;
+    info.versionName = latest.versionName;
+    info.versionCode = latest.versionCode;
+    info.downloadUrl = latest.downloadUrl;
+    info.releaseNotes = latest.releaseNotes;
+    info.sizeBytes = latest.sizeBytes;
+    info.sha256 = latest.sha256;
+    info.signature = latest.signature;
+    info.serverApiBase = m_reply.serverApiBase;
     return info;
 }

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "protocol/update_check.h"
 #include "services/update_info.h"
 
-#include <QJsonObject>
-#include <QString>
 #include <optional>
 
 struct HttpResponse;
 
-// The update check's answer, read strictly: a member of the wrong JSON type makes
-// the answer unusable, so a confused server can never offer half an update. JSON
-// null counts as an absent member.
+// The update check's answer as this program reads it: the wire form (UpdateCheckReply,
+// read strictly) from a body decoded by its declared charset.
 class UpdateReply
 {
 public:
@@ -20,16 +18,15 @@ public:
     static std::optional<UpdateReply> parse(const HttpResponse &response);
 
     // The server origin the program is to use from now on, as received.
-    const std::optional<QString> &serverApiBase() const { return m_serverApiBase; }
-    bool updateAvailable() const;
+    const std::optional<QString> &serverApiBase() const { return m_reply.serverApiBase; }
+    bool updateAvailable() const { return m_reply.updateAvailable; }
 
     // The offered build (download URL not yet resolved); none when `latest` or one
     // of its members has the wrong type.
     std::optional<UpdateInfo> offer() const;
 
 private:
-    explicit UpdateReply(QJsonObject object) : m_object(std::move(object)) {}
+    explicit UpdateReply(UpdateCheckReply reply) : m_reply(std::move(reply)) {}
 
-    QJsonObject m_object;
-    std::optional<QString> m_serverApiBase;
+    UpdateCheckReply m_reply;
 };

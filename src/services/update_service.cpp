@@ -88,14 +88,12 @@ QCoro::Task<UpdateInfo> UpdateService::checkForUpdate(bool force)
         co_return UpdateInfo::none();
     PreferenceKeys::updateLastCheck.write(preferences(), nowMs());
 
-    const QString deviceId = co_await AccessService::getDeviceId();
-    if (deviceId.isEmpty())
+    const QString deviceUuid = co_await AccessService::getDeviceId();
+    if (deviceUuid.isEmpty())
         co_return UpdateInfo::none();
     // Joined as text, exactly as stored: the server origin is the reader's setting.
-    const QUrl url(base + QStringLiteral("/api/v1/update/check?platform=")
-                   + Platform::current().paths().platformName
-                   + QStringLiteral("&version_code=") + QString::number(SOLVANE_VERSION_CODE)
-                   + QStringLiteral("&device_id=") + deviceId);
+    const QUrl url(base
+                   + UpdateCheckQuery{Platform::current().paths().platformName, SOLVANE_VERSION_CODE, deviceUuid}.pathAndQuery());
     if (!isWebUrl(url)) {
         qCWarning(lcUpdate) << "Update check skipped: the server address is not a web address";
         co_return UpdateInfo::none();

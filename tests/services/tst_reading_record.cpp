@@ -19,9 +19,9 @@ void TestReadingRecord::mergeKeepsTheLaterMarkOfEachSection()
 {
     const ReadingRecord ours{{"stage_01.1.1", 20}, {"stage_01.1.2", 5}};
     const ReadingRecord theirs{{"stage_01.1.1", 10}, {"stage_01.1.2", 30}, {"stage_02.2.1", 7}};
-    QCOMPARE(ReadingRecords::merged(ours, theirs),
+    QCOMPARE(ReadMaps::merged(ours, theirs),
              (ReadingRecord{{"stage_01.1.1", 20}, {"stage_01.1.2", 30}, {"stage_02.2.1", 7}}));
-    QCOMPARE(ReadingRecords::merged({}, theirs), theirs);
+    QCOMPARE(ReadMaps::merged({}, theirs), theirs);
 }
 
 void TestReadingRecord::receivedMarksMustBePlausible()
@@ -29,9 +29,9 @@ void TestReadingRecord::receivedMarksMustBePlausible()
     const QString text = R"({"a":946684800000,"b":4133980799999,"c":4133980800000,"d":946684799999,)"
                          R"("e":1e300,"f":-5,"g":"1772600000000","h":1772600000000.7})";
     // The years 2000 to 2100 only; one bad mark does not cost the good ones.
-    QCOMPARE(ReadingRecords::plausibleMarks(text),
+    QCOMPARE(ReadMaps::plausibleMarks(text),
              (ReadingRecord{{"a", 946684800000}, {"b", 4133980799999}, {"h", 1772600000000}}));
-    QVERIFY(ReadingRecords::plausibleMarks("not json").isEmpty());
+    QVERIFY(ReadMaps::plausibleMarks("not json").isEmpty());
 }
 
 void TestReadingRecord::twoProgramsMarkingKeepBothMarks()

@@ -31,6 +31,7 @@ private slots:
     void mergeSendsEverySyncedEntry();
     void pushThenPull_data();
     void pushThenPull();
+    void recordGoesWithTheMarksAServerTakes();
     void receivedValuesKeepTheirType_data();
     void receivedValuesKeepTheirType();
     void refusedReplyChangesNothing_data();
@@ -298,7 +299,7 @@ void TestSyncService::pushThenPull()
     server.route(kPull, syncReply("[]", R"("t-next")"));
     useServer(platform, server);
     if (withEntry)
-        platform.preferences().setString(PreferenceKeys::readMap.name, R"({"stage_02.2.1":5})");
+        platform.preferences().setString(PreferenceKeys::readMap.name, R"({"stage_02.2.1":1772600000005})");
     if (!lastSync.isEmpty())
         platform.preferences().setString(PreferenceKeys::lastSyncTime.name, lastSync);
 
@@ -314,7 +315,7 @@ void TestSyncService::pushThenPull()
         QCOMPARE(push.headers.value("authorization"), QByteArray("Bearer tok"));
         const QJsonObject body = bodyOf(push);
         QCOMPARE(body.value(PreferenceKeys::firstSyncStamp.name).toString(), platform.preferences().string(PreferenceKeys::firstSyncStamp.name).value());
-        QCOMPARE(body.value("entries").toArray().first()["value"].toString(), QString(R"({"stage_02.2.1":5})"));
+        QCOMPARE(body.value("entries").toArray().first()["value"].toString(), QString(R"({"stage_02.2.1":1772600000005})"));
     }
     const TestServer::Request pull = requests.last();
     QCOMPARE(pull.method, QByteArray("GET"));
@@ -323,6 +324,24 @@ void TestSyncService::pushThenPull()
     QCOMPARE(pull.headers.value("authorization"), QByteArray("Bearer tok"));
     QVERIFY(!pull.headers.contains("content-type"));
     QCOMPARE(platform.preferences().string(PreferenceKeys::lastSyncTime.name), QString("t-next"));
+}
+
+void TestSyncService::recordGoesWithTheMarksAServerTakes()
+{
+    TestPlatform platform;
+    TestServer server;
+    QVERIFY(server.start());
+    server.route(kMerge, syncReply("[]"));
+    useServer(platform, server);
+    // A mark made while the clock stood in 1970 stays here, but a server refuses it, and
+    // with it every change in the request.
+    const QString record = R"({"stage_01.1.1":5,"stage_01.1.2":1772600000000})";
+    platform.preferences().setString(PreferenceKeys::readMap.name, record);
+
+    QVERIFY(QCoro::waitFor(loaded().fullMerge()).complete());
+    const QJsonArray sent = bodyOf(server.requests().first()).value("entries").toArray();
+    QCOMPARE(sent.first()["value"].toString(), QString(R"({"stage_01.1.2":1772600000000})"));
+    QCOMPARE(platform.preferences().string(PreferenceKeys::readMap.name), record);
 }
 
 void TestSyncService::receivedValuesKeepTheirType_data()

@@ -5,12 +5,12 @@
 #include <QString>
 
 #include <optional>
-#include <string>
 
-// Reading request bodies; every refusal comes with a message for the client.
+// Reading request bodies; every refusal comes with a message for the client that
+// names the member.
 namespace JsonInput {
 
-std::optional<QJsonObject> object(const std::string &body, QString *error);
+std::optional<QJsonObject> object(const QByteArray &body, QString *error);
 
 // The one rule for every text the server takes in. Valid Unicode (the body's bytes
 // are checked as UTF-8 when it is parsed; a lone surrogate can still come from a

@@ -1,4 +1,4 @@
-#include "services/typed_json.h"
+#include "protocol/typed_json.h"
 
 #include <QVariantList>
 #include <QVariantMap>

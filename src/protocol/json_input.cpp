@@ -1,4 +1,4 @@
-#include "json_input.h"
+#include "protocol/json_input.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,10 +8,10 @@
 
 namespace JsonInput {
 
-std::optional<QJsonObject> object(const std::string &body, QString *error)
+std::optional<QJsonObject> object(const QByteArray &body, QString *error)
 {
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(body), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error == QJsonParseError::IllegalUTF8String) {
         *error = QStringLiteral("the body is not valid UTF-8 (at offset %1)").arg(parseError.offset);
         return std::nullopt;
