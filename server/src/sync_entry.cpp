@@ -10,7 +10,8 @@ namespace SyncEntries {
 bool isSyncedKey(const QString &key)
 {
     return key.startsWith(QLatin1String("read_map")) || key.startsWith(QLatin1String("bookmark"))
-        || key.startsWith(QLatin1String("settings")) || key.startsWith(QLatin1String("journal"));
+        || key.startsWith(QLatin1String("settings")) || key.startsWith(QLatin1String("journal"))
+        || key.startsWith(QLatin1String("answer.")) || key.startsWith(QLatin1String("prayer."));
 }
 
 SyncEntry merged(const std::optional<SyncEntry> &stored, const SyncEntry &incoming)

@@ -60,6 +60,34 @@ private slots:
         QTest::newRow("prefix alone is not the reading record")
             << "read_map_old" << QJsonValue(R"({"s.1":50})") << 20LL << QJsonValue(R"({"s.2":30})") << 10LL
             << QJsonValue(R"({"s.1":50})") << 20LL;
+        // A prayer deleted on one device stays deleted: its marker is the later change.
+        const QJsonValue prayer(R"({"id":"p1","title":"家庭平安"})");
+        const QJsonValue removed(R"({"removed":30})");
+        QTest::newRow("removal wins over an older prayer") << "prayer.p1" << prayer << 10LL << removed << 30LL << removed << 30LL;
+        QTest::newRow("older prayer does not undo a removal") << "prayer.p1" << removed << 30LL << prayer << 10LL << removed << 30LL;
+        QTest::newRow("later edit wins over a removal") << "prayer.p1" << removed << 30LL << prayer << 40LL << prayer << 40LL;
+        QTest::newRow("later answer wins") << "answer.stage_01.1.1" << QJsonValue(R"({"text":"a"})") << 10LL
+                                           << QJsonValue(R"({"text":"b"})") << 20LL << QJsonValue(R"({"text":"b"})") << 20LL;
+    }
+
+    void syncedKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("synced");
+        QTest::newRow("reading record") << "read_map" << true;
+        QTest::newRow("reflection") << "journal.2026-03-04" << true;
+        QTest::newRow("answer") << "answer.stage_01.1.1" << true;
+        QTest::newRow("prayer") << "prayer.5d1c" << true;
+        QTest::newRow("the local prayer list") << "prayer_list" << false;
+        QTest::newRow("answer without its dot") << "answers" << false;
+        QTest::newRow("server address") << "api_base_url" << false;
+    }
+
+    void syncedKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, synced);
+        QCOMPARE(SyncEntries::isSyncedKey(key), synced);
     }
 
     void entryMerge()

@@ -135,8 +135,9 @@ SyncOutcome SyncOutcome::stopped(Failure failure, QString error)
     return outcome;
 }
 
-const QStringList SyncService::kSyncedPrefixes{PreferenceKeys::readMap.name, PreferenceKeys::bookmarkPrefix,
-                                               PreferenceKeys::settingsPrefix, PreferenceKeys::journalPrefix};
+const QStringList SyncService::kSyncedPrefixes{PreferenceKeys::readMap.name,    PreferenceKeys::bookmarkPrefix,
+                                               PreferenceKeys::settingsPrefix,  PreferenceKeys::journalPrefix,
+                                               PreferenceKeys::answerPrefix,    PreferenceKeys::prayerPrefix};
 
 SyncService &SyncService::instance()
 {
