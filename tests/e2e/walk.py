@@ -40,7 +40,7 @@ if len(sys.argv) >= 2 and sys.argv[1] == "--device":
 
 import pyatspi  # noqa: E402  (after the bus address is known)
 
-from driver import Program, StepFailed, log, name_of  # noqa: E402
+from driver import Program, StepFailed, log, name_of, text_of  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAM = os.environ["SOLVANE_BIN"]
@@ -306,12 +306,32 @@ def open_prayers(app):
     return app.wait_for("显示：进行中", pyatspi.ROLE_RADIO_BUTTON, timeout=10)
 
 
-def fill_prayer_sheet(app, title):
-    field = app.wait_for("祷告事项", pyatspi.ROLE_TEXT)
+def type_into(app, field_name, text):
+    """Replaces what the field holds by `text`, a character at a time, each checked: on a
+    busy machine xdotool's typing of Chinese now and then drops one, which is typed again."""
+    field = app.wait_for(field_name, pyatspi.ROLE_TEXT, timeout=10)
     app.click(field)
     app.key("ctrl+a")
-    app.type_text(title)
-    app.wait(lambda: app.find(title, pyatspi.ROLE_TEXT), 5, f"the field to hold {title!r}")
+    app.key("BackSpace")
+    app.wait(lambda: text_of(field) == "", 5, f"the field {field_name!r} to empty")
+    for end in range(1, len(text) + 1):
+        want = text[:end]
+        for attempt in range(4):
+            app.type_text(want[-1])
+            try:
+                app.wait(lambda: text_of(field) == want, 3, f"the field to hold {want!r}")
+                break
+            except StepFailed:
+                if attempt == 3:
+                    raise
+                # A lost key left the text as it was; anything else typed is taken back.
+                for _ in range(len(text_of(field)) - (end - 1)):
+                    app.key("BackSpace")
+    return field
+
+
+def fill_prayer_sheet(app, title):
+    type_into(app, "祷告事项", title)
 
 
 def add_prayer(app, title):
@@ -374,11 +394,14 @@ def open_section_8_2(app):
 
 def write_answer(app, text):
     """The answer under 8.2's questions, typed into its field."""
-    field = app.wait_for("我的回答", pyatspi.ROLE_TEXT, timeout=10)
-    app.click(field)
-    app.key("ctrl+a")
-    app.type_text(text)
-    app.wait(lambda: app.find(contains=text, role=pyatspi.ROLE_TEXT), 5, f"the field to hold {text!r}")
+    type_into(app, "我的回答", text)
+
+
+def scroll_profile_to_answers(app):
+    """Keys into the 我的 tab (focus on its first row), then End to the answers at its foot."""
+    app.click_on("我的", TAB)
+    app.focus(app.wait_for("我的祷告", BUTTON, timeout=10))
+    return app.scroll_to_end_for(contains="打开回答 8.2里", role=BUTTON)
 
 
 def step_answers(home, origin):
@@ -394,20 +417,18 @@ def step_answers(home, origin):
         app.start()
         enter_main_screen(app)
 
-        app.click_on("我的", TAB)
-        app.wait_for("行者")
-        row = app.scroll_to_end_for(contains="打开回答 8.2里", role=BUTTON)
+        row = scroll_profile_to_answers(app)
         audited(app, "the 我的 tab")
         app.press(row)
         app.wait_for(contains=answer, role=pyatspi.ROLE_TEXT, timeout=15)
         back(app)
-        app.wait_for("行者")
+        app.wait_for(contains="打开回答 8.2里", role=BUTTON, timeout=10)
 
         app.key("ctrl+f")
-        field = app.wait_for("搜索手册", pyatspi.ROLE_TEXT, timeout=10)
-        app.click(field)
-        app.type_text("交给神")
-        app.press_on(contains="我的回答：8.2里", role=BUTTON, timeout=15)
+        # The handbook's passages first; the reader's own answer after them, at the foot.
+        type_into(app, "搜索手册", "交给神")
+        app.focus(app.wait_for(contains="5.4 若不是耶和华建造", role=BUTTON, timeout=15))
+        app.press(app.scroll_to_end_for(contains="我的回答：8.2里", role=BUTTON))
         app.wait_for(contains=answer, role=pyatspi.ROLE_TEXT, timeout=15)
         back(app)
         app.quit()
@@ -439,8 +460,7 @@ def step_see_answer_and_delete_prayer(home, origin):
     try:
         enter_main_screen(app)
         sync_by_hand(app)
-        app.click_on("我的", TAB)
-        app.scroll_to_end_for(contains="打开回答 8.2里", role=BUTTON)
+        scroll_profile_to_answers(app)
         app.key("Home")
         open_prayers(app)
         app.wait_for("同工合一", pyatspi.ROLE_LABEL, timeout=10)

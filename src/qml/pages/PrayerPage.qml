@@ -43,7 +43,7 @@ Page {
         footer: Item { width: 1; height: 80 }
         ScrollBar.vertical: ScrollBar {}
         header: ColumnLayout {
-            width: ListView.view.width
+            width: list.width
             spacing: Theme.spacingS
             ChoiceRow {
                 objectName: "prayerFilter"
