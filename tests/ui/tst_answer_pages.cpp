@@ -143,7 +143,7 @@ void TestAnswerPages::profileListsAnswersLatestFirstAndOpensAtTheAnswer()
     const QList<QQuickItem *> rows = findItems(topPage(window), "answerRow");
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.first()->property("title").toString(), QString("8.2里 爱惜光阴"));
-    QCOMPARE(rows.first()->property("subtitle").toString(), QString("第8程 · 8.2 · 2026年3月4日：新近的回答"));
+    QCOMPARE(rows.first()->property("subtitle").toString(), QString("2026年3月4日：新近的回答"));
     QVERIFY(!find(window, "noAnswers")->isVisible());
 
     QVERIFY(QMetaObject::invokeMethod(rows.first(), "clicked"));

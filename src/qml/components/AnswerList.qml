@@ -7,7 +7,7 @@ import Solvane
 // a row opens its section at the answer.
 ElevatedCard {
     id: card
-    // {stageId, sectionId, title, place, saved, text} per answer (RecordPageState).
+    // {stageId, sectionId, title, saved, text} per answer (RecordPageState).
     property var answers: []
     signal open(string stageId, string sectionId)
 
@@ -50,8 +50,8 @@ ElevatedCard {
                 Layout.fillWidth: true
                 iconName: "book-open-page-variant"
                 title: modelData.title
-                // The answer's first line, after where and when it was written.
-                subtitle: modelData.place + " · " + modelData.saved + "：" + modelData.text.split("\n")[0]
+                // When it was written and its first line (the title names the section).
+                subtitle: modelData.saved + "：" + modelData.text.split("\n")[0]
                 trailing: "chevron-right"
                 Accessible.name: "打开回答 " + modelData.title
                 Accessible.description: modelData.text

@@ -96,8 +96,8 @@ void RecordPageState::refresh()
         const QDateTime saved = QDateTime::fromMSecsSinceEpoch(answer.savedAt, Qt::LocalTime);
         m_answers.append(QVariantMap{{u"stageId"_s, answer.stageId},
                                      {u"sectionId"_s, answer.sectionId},
-                                     {u"title"_s, answer.title.isEmpty() ? answer.sectionId : answer.title},
-                                     {u"place"_s, sectionLabel(answer.stageId, answer.sectionId)},
+                                     {u"title"_s, answer.title.isEmpty() ? sectionLabel(answer.stageId, answer.sectionId)
+                                                                         : answer.title},
                                      {u"saved"_s, dayLabel(saved.date())},
                                      {u"text"_s, answer.text}});
     }

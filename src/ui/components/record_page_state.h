@@ -25,7 +25,7 @@ class RecordPageState : public QObject
     Q_PROPERTY(QVariantList bookmarks READ bookmarks NOTIFY changed)
     // {day, reference, text}, newest first.
     Q_PROPERTY(QVariantList reflections READ reflections NOTIFY changed)
-    // {stageId, sectionId, title, place, saved, text}, the latest saved first.
+    // {stageId, sectionId, title, saved, text}, the latest saved first.
     Q_PROPERTY(QVariantList answers READ answers NOTIFY changed)
 
 public:
