@@ -14,6 +14,16 @@ Page {
     background: Rectangle { color: Theme.pageBackground }
     header: AppBar { title: "我的祷告"; showBack: true; onBack: Navigator.pop() }
 
+    // A prayer card's action: a word in the accent, as low as its text.
+    component CardAction: TextButton {
+        flat: true
+        topInset: 0
+        bottomInset: 0
+        topPadding: Theme.spacingS
+        bottomPadding: Theme.spacingS
+        Material.foreground: Theme.primaryText
+    }
+
     PrayerListModel {
         id: prayers
         onMessage: (text, undoable) => snackBar.show(text, undoable ? "撤销" : "")
@@ -47,7 +57,7 @@ Page {
             spacing: Theme.spacingS
             ChoiceRow {
                 objectName: "prayerFilter"
-                Layout.bottomMargin: Theme.spacingXs
+                Layout.bottomMargin: Theme.spacingS
                 label: "显示"
                 options: ["进行中", "已应允"]
                 chosen: prayers.showAnswered ? 1 : 0
@@ -133,26 +143,21 @@ Page {
                     Layout.alignment: Qt.AlignRight
                     visible: !prayerCard.sample
                     spacing: Theme.spacingXs
-                    TextButton {
+                    CardAction {
                         objectName: "editPrayerButton"
-                        flat: true
                         text: "编辑"
                         Accessible.name: "编辑 " + prayerCard.title
-                        Material.foreground: Theme.primaryText
                         onClicked: page.openSheet(prayerCard.prayerId, prayerCard.title, prayerCard.details)
                     }
-                    TextButton {
+                    CardAction {
                         objectName: "answeredPrayerButton"
                         visible: prayerCard.answeredOn === ""
-                        flat: true
-                        text: "已应允"
+                        text: "标为已应允"
                         Accessible.name: "标为已应允 " + prayerCard.title
-                        Material.foreground: Theme.primaryText
                         onClicked: prayers.markAnswered(prayerCard.prayerId)
                     }
-                    TextButton {
+                    CardAction {
                         objectName: "deletePrayerButton"
-                        flat: true
                         text: "删除"
                         Accessible.name: "删除 " + prayerCard.title
                         Material.foreground: Theme.redText
@@ -169,6 +174,8 @@ Page {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: Theme.spacingXl
+        // Above the snack bar while it shows, as it would cover the button.
+        anchors.bottomMargin: snackBar.visible ? snackBar.height + Theme.spacingXl : Theme.spacingXl
         width: 56; height: 56
         Material.background: Theme.primary
         contentItem: Icon { name: "plus"; color: Theme.buttonText; size: Theme.iconLarge }
