@@ -146,13 +146,25 @@ QtObject {
     readonly property int iconGiant: 72
 
     // ---- Spacing and shapes ----
+    // Every gap, margin and padding is one of these steps, every corner one of the radii;
+    // a source check keeps literal values out of the views.
+    readonly property int spacingXxs: 2
     readonly property int spacingXs: 4
     readonly property int spacingS: 8
     readonly property int spacingM: 12
     readonly property int spacingL: 16
     readonly property int spacingXl: 24
-    readonly property int cardRadius: 12
-    readonly property int buttonRadius: 8
+    readonly property int spacingXxl: 32
+    readonly property int spacingXxxl: 48
+    readonly property int radiusXs: 4
+    readonly property int radiusS: 8
+    readonly property int radiusM: 12
+    readonly property int radiusL: 16
+    readonly property int radiusXl: 20
+    readonly property int cardRadius: radiusM
+    readonly property int buttonRadius: radiusS
+    // A bar across the top of a page, and a collapsed page header.
+    readonly property int barHeight: 56
     // Every page's content sits in a centred column at most this wide.
     readonly property int readingWidth: 760
 

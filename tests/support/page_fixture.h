@@ -19,14 +19,16 @@ namespace PageFixture {
 class AssetFolder
 {
 public:
-    void write(const QString &name, const QByteArray &content)
+    // False when the file could not be written: QVERIFY(assets.write(...)) stops the test.
+    [[nodiscard]] bool write(const QString &name, const QByteArray &content)
     {
         QDir(m_dir.path()).mkpath("assets/data");
         QFile file(m_dir.path() + "/assets/data/" + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
     }
     QString path() const { return m_dir.path(); }
+    // Where the program looks for assets: this folder first, then the built-in sample.
+    QStringList roots() const { return {m_dir.path(), QStringLiteral(":")}; }
 
 private:
     QTemporaryDir m_dir;
@@ -151,13 +153,14 @@ inline QString text(QQuickWindow *window, const QString &name)
 
 // With SOLVANE_SHOT_DIR set (and a real display, e.g. xvfb with the xcb platform),
 // saves what the window shows there as NAME.png, so that it can be looked at.
-inline void shoot(QQuickWindow *window, const QString &name)
+// False only when a wanted picture could not be saved.
+[[nodiscard]] inline bool shoot(QQuickWindow *window, const QString &name)
 {
     const QString dir = qEnvironmentVariable("SOLVANE_SHOT_DIR");
     if (dir.isEmpty())
-        return;
+        return true;
     QTest::qWait(600); // entrances and transitions end: no state to ask, only pixels
-    QVERIFY(window->grabWindow().save(QStringLiteral("%1/%2.png").arg(dir, name)));
+    return window->grabWindow().save(QStringLiteral("%1/%2.png").arg(dir, name));
 }
 
 } // namespace PageFixture

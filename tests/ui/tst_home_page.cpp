@@ -117,14 +117,14 @@ void TestHomePage::banner()
 void TestHomePage::showsTheContentIndex()
 {
     AssetFolder assets;
-    assets.write("index.json", R"({
+    QVERIFY(assets.write("index.json", R"({
         "title": "行者手册", "subtitle": "二十四程同行", "version": "v1.8",
         "stages": [
             {"id": "stage_01", "number": 1, "title": "起初的呼召", "subtitle": "源头",
              "section_count": "8", "stage_persp": "托付", "theme": "呼召"},
             {"title": "无名", "section_count": 8.5},
             {"id": "stage_03", "number": "三", "title": "受托的管家"}
-        ]})");
+        ]})"));
     TestPlatform platform({assets.path()});
     QQmlApplicationEngine engine;
     QQuickWindow *window = loadHome(engine);

@@ -97,8 +97,8 @@ void TestHostileContent::thousandsOfSectionsStayBounded()
                                     {"title", QStringLiteral("第%1里").arg(i)},
                                     {"content", QStringLiteral("🔦 核心视角\n") + QString(400, u'路')}});
     AssetFolder files;
-    files.write(AssetPaths::stageFile(u"stage_90").section('/', -1),
-                QJsonDocument(QJsonObject{{"sections", sections}}).toJson(QJsonDocument::Compact));
+    QVERIFY(files.write(AssetPaths::stageFile(u"stage_90").section('/', -1),
+                QJsonDocument(QJsonObject{{"sections", sections}}).toJson(QJsonDocument::Compact)));
     TestPlatform platform({files.path(), QStringLiteral(":")});
     MemoryWatch memory;
     QElapsedTimer clock;

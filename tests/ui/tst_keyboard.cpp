@@ -425,7 +425,7 @@ void TestKeyboard::tabReachesAndKeysPress()
     // In sight, scrolled there if need be.
     const QRectF area = ring->parentItem()->mapRectToScene(ring->parentItem()->boundingRect());
     QVERIFY2(area.top() >= 0 && area.bottom() <= window->height(), qPrintable(QString::number(area.top())));
-    PageFixture::shoot(window, "focus-" + control);
+    QVERIFY(PageFixture::shoot(window, "focus-" + control));
     if (!previous.isEmpty()) {
         QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focusName(window), previous);

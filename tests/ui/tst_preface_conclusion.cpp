@@ -57,7 +57,7 @@ void TestPrefaceConclusion::unreadablePrefaceFails()
     QFETCH(QByteArray, content);
     AssetFolder assets;
     if (!content.isEmpty())
-        assets.write("preface.json", content);
+        QVERIFY(assets.write("preface.json", content));
     TestPlatform platform({assets.path()});
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error loading JSON: "));
     PrefacePageState state;
@@ -70,7 +70,7 @@ void TestPrefaceConclusion::unreadablePrefaceFails()
 void TestPrefaceConclusion::prefaceSectionsTakeTheLookOfTheirKind()
 {
     AssetFolder assets;
-    assets.write("preface.json", R"({
+    QVERIFY(assets.write("preface.json", R"({
         "subtitle": null,
         "content": "",
         "sections": [
@@ -79,7 +79,7 @@ void TestPrefaceConclusion::prefaceSectionsTakeTheLookOfTheirKind()
             {"id": "注意事项", "title": "注意一", "content": "甲"},
             {"id": "注意事项", "title": "注意二", "content": "乙"},
             {"content": "无名"}
-        ]})");
+        ]})"));
     TestPlatform platform({assets.path()});
     PrefacePageState state;
     waitUntilLoaded(state);
@@ -128,7 +128,7 @@ void TestPrefaceConclusion::prefacePageShowsFailureOrContent()
 void TestPrefaceConclusion::conclusionKeepsOnlyClosingWords()
 {
     AssetFolder assets;
-    assets.write("conclusion.json", R"({
+    QVERIFY(assets.write("conclusion.json", R"({
         "title": "结语与差遣",
         "subtitle": "在地上",
         "content": "二十四程走完了。",
@@ -138,7 +138,7 @@ void TestPrefaceConclusion::conclusionKeepsOnlyClosingWords()
             {"id": "结语", "content": ""},
             {"content": "无名"},
             {"id": "结语", "content": "第二段"}
-        ]})");
+        ]})"));
     TestPlatform platform({assets.path()});
     ConclusionPageState state;
     waitUntilLoaded(state);

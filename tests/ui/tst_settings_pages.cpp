@@ -420,7 +420,7 @@ void TestSettingsPages::theLogOutQuestionShowsOnThePage()
     QObject *dialog = nullptr;
     QTRY_VERIFY((dialog = window->findChild<QObject *>("logOutDialog")) && dialog->property("visible").toBool());
     QCOMPARE(dialog->property("unsynced").toInt(), 1);
-    PageFixture::shoot(window, "settings-logout-question");
+    QVERIFY(PageFixture::shoot(window, "settings-logout-question"));
     QMetaObject::invokeMethod(dialog, "reject");
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QVERIFY(Bookmarks::contains(platform.preferences(), "stage_08", "8.2"));

@@ -48,22 +48,17 @@ QJsonObject section(const QString &id, const QString &title, const QString &cont
     return object;
 }
 
-// A folder of assets holding one stage file, looked up before the built-in sample.
-class StageFiles
+// A stage file's content: its sections.
+QByteArray stageFile(const QJsonArray &sections)
 {
-public:
-    void write(const QString &stageId, const QJsonArray &sections)
-    {
-        QDir(m_dir.path()).mkpath("assets/data");
-        QFile file(m_dir.path() + '/' + AssetPaths::stageFile(stageId));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(QJsonObject{{"sections", sections}}).toJson());
-    }
-    QStringList roots() const { return {m_dir.path(), QStringLiteral(":")}; }
+    return QJsonDocument(QJsonObject{{"sections", sections}}).toJson();
+}
 
-private:
-    QTemporaryDir m_dir;
-};
+// The name a stage file takes in an asset folder's data folder.
+QString stageFileName(const QString &stageId)
+{
+    return AssetPaths::stageFile(stageId).section('/', -1);
+}
 
 StagePageState *stageState(QQuickWindow *window)
 {
@@ -140,8 +135,8 @@ void TestStagePage::layout()
 {
     QFETCH(QJsonArray, sections);
     QFETCH(QVariantMap, entry);
-    StageFiles files;
-    files.write("stage_90", sections);
+    AssetFolder files;
+    QVERIFY(files.write(stageFileName(u"stage_90"_qs), stageFile(sections)));
     TestPlatform platform(files.roots());
     QQmlApplicationEngine engine;
     QQuickWindow *window = loadStage(engine, "stage_90", entry);
@@ -164,8 +159,8 @@ void TestStagePage::tileColoursFollowGridPosition()
     QJsonArray sections{section("9.xingzhe", "须知")};
     for (int i = 1; i <= 9; ++i)
         sections.append(section(QString::number(i), QString::number(i)));
-    StageFiles files;
-    files.write("stage_91", sections);
+    AssetFolder files;
+    QVERIFY(files.write(stageFileName(u"stage_91"_qs), stageFile(sections)));
     TestPlatform platform(files.roots());
     QQmlApplicationEngine engine;
     QQuickWindow *window = loadStage(engine, "stage_91", {});
@@ -233,8 +228,8 @@ void TestStagePage::cardsOpenTheSectionPage_data()
 void TestStagePage::cardsOpenTheSectionPage()
 {
     QFETCH(QString, card);
-    StageFiles files;
-    files.write("stage_92", {section("1", "一", u"🔦核心视角\n看见。\n第三程驻足｜安静片刻\n更多文字"_qs)});
+    AssetFolder files;
+    QVERIFY(files.write(stageFileName(u"stage_92"_qs), stageFile({section("1", "一", u"🔦核心视角\n看见。\n第三程驻足｜安静片刻\n更多文字"_qs)})));
     TestPlatform platform(files.roots());
     QQmlApplicationEngine engine;
     QQuickWindow *window = loadStage(engine, "stage_92", {});
@@ -258,8 +253,8 @@ void TestStagePage::cardsOpenTheSectionPage()
 // A section marked read while its page was open shows as read on the grid at once.
 void TestStagePage::readMarkShowsOnReturn()
 {
-    StageFiles files;
-    files.write("stage_93", {section("1", "一"), section("2", "二")});
+    AssetFolder files;
+    QVERIFY(files.write(stageFileName(u"stage_93"_qs), stageFile({section("1", "一"), section("2", "二")})));
     TestPlatform platform(files.roots());
     QQmlApplicationEngine engine;
     QQuickWindow *window = loadStage(engine, "stage_93", {});

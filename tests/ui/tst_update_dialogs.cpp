@@ -286,7 +286,7 @@ void TestUpdateDialogs::ordinaryOfferCanBeDeclined()
     QCOMPARE(item(window, "updateTitle")->property("text").toString(), QString("发现新版本 v1.9.0"));
     QVERIFY(item(window, "laterButton")->isVisible());
     if (how == "later")
-        PageFixture::shoot(window, "update-dialog");
+        QVERIFY(PageFixture::shoot(window, "update-dialog"));
 
     if (how == "later")
         QVERIFY(click(window, "laterButton"));
@@ -309,7 +309,7 @@ void TestUpdateDialogs::forcedOfferCannotBeDismissed()
     QTRY_VERIFY((update = dialog(window, "updateDialog")) && update->property("opened").toBool());
     QCOMPARE(item(window, "updateTitle")->property("text").toString(), QString("必须更新到 v1.9.0"));
     QVERIFY(!item(window, "laterButton")->isVisible());
-    PageFixture::shoot(window, "update-dialog-forced");
+    QVERIFY(PageFixture::shoot(window, "update-dialog-forced"));
 
     QTest::keyClick(window, Qt::Key_Escape);
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
@@ -352,7 +352,7 @@ void TestUpdateDialogs::installRunsInTheProgressDialog()
 
     if (!installs) {
         QTRY_COMPARE(item(window, "updateStatus")->property("text").toString(), QString("下载中 37%"));
-        PageFixture::shoot(window, "update-progress-running");
+        QVERIFY(PageFixture::shoot(window, "update-progress-running"));
         // Running: a tap outside does not close it; its one button cancels.
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::qWait(200);
@@ -382,7 +382,7 @@ void TestUpdateDialogs::installRunsInTheProgressDialog()
     QCOMPARE(item(window, "updateProgressBar")->property("value").toDouble(), installs ? 1.0 : 0.37);
     QCOMPARE(item(window, "resultMark")->property("name").toString(),
              installs ? QString("check-circle") : QString("alert-circle"));
-    PageFixture::shoot(window, installs ? "update-progress-done" : "update-progress-failed");
+    QVERIFY(PageFixture::shoot(window, installs ? "update-progress-done" : "update-progress-failed"));
 
     if (installs) {
         QCOMPARE(m_platform->launcher().started.size(), 1);

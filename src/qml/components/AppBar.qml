@@ -16,7 +16,7 @@ ToolBar {
     default property alias actions: actionRow.data
     signal back()
 
-    implicitHeight: subtitle === "" ? 56 : 64
+    implicitHeight: subtitle === "" ? Theme.barHeight : Theme.barHeight + Theme.spacingS
     background: Rectangle {
         color: bar.barColor
         Behavior on color { ColorAnimation { duration: Theme.themeAnimationMs } }
@@ -25,8 +25,8 @@ ToolBar {
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: bar.showBack ? 4 : 16
-        anchors.rightMargin: 8
-        spacing: 8
+        anchors.rightMargin: Theme.spacingS
+        spacing: Theme.spacingS
 
         IconButton {
             objectName: "backButton"
@@ -37,7 +37,7 @@ ToolBar {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 Layout.fillWidth: true
                 text: bar.title
@@ -55,6 +55,6 @@ ToolBar {
                 elide: Text.ElideRight
             }
         }
-        Row { id: actionRow; spacing: 4 }
+        Row { id: actionRow; spacing: Theme.spacingXs }
     }
 }

@@ -20,9 +20,9 @@ ElevatedCard {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.margins: 16
-            Layout.bottomMargin: 4
-            spacing: 8
+            Layout.margins: Theme.spacingL
+            Layout.bottomMargin: Theme.spacingXs
+            spacing: Theme.spacingS
             Icon { name: "bookmark"; color: Theme.primaryIcon; size: Theme.recordIconSize }
             Label {
                 Layout.fillWidth: true
@@ -36,8 +36,8 @@ ElevatedCard {
             objectName: "noBookmarks"
             visible: card.bookmarks.length === 0
             Layout.fillWidth: true
-            Layout.margins: 16
-            Layout.topMargin: 4
+            Layout.margins: Theme.spacingL
+            Layout.topMargin: Theme.spacingXs
             text: "暂无书签：在里路页的顶栏点书签图标即可收藏"
             color: Theme.textSmall
             font.pixelSize: Theme.recordTextSize
@@ -48,7 +48,7 @@ ElevatedCard {
             RowLayout {
                 required property var modelData
                 Layout.fillWidth: true
-                Layout.rightMargin: 8
+                Layout.rightMargin: Theme.spacingS
                 spacing: 0
                 MenuRow {
                     objectName: "bookmarkRow"

@@ -39,8 +39,8 @@ ColumnLayout {
                 hoverEnabled: true
                 leftPadding: Theme.spacingM
                 rightPadding: Theme.spacingM
-                topPadding: 6
-                bottomPadding: 6
+                topPadding: Theme.spacingS
+                bottomPadding: Theme.spacingS
                 onClicked: row.choose(index)
                 Accessible.onPressAction: clicked()
                 Accessible.onToggleAction: clicked()

@@ -9,7 +9,7 @@ import Solvane
 Rectangle {
     id: header
     property real expandedHeight: 140
-    property real collapsedHeight: 56
+    property real collapsedHeight: Theme.barHeight
     property real scrollY: 0
     property color colorTop
     property color colorBottom
@@ -36,8 +36,9 @@ Rectangle {
     }
 
     IconButton {
+        id: backButton
         objectName: "backButton"
-        x: 4
+        x: Theme.spacingXs
         y: (header.collapsedHeight - height) / 2
         Accessible.name: "返回"
         contentItem: Icon { name: "arrow-left"; color: header.foreground; size: Theme.iconMedium }
@@ -48,10 +49,10 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.leftMargin: 60
-        anchors.rightMargin: 16 + header.actionsWidth * Math.max(0, 1 - header.openness)
-        anchors.bottomMargin: 14
-        spacing: 2
+        anchors.leftMargin: backButton.x + backButton.width + Theme.spacingS
+        anchors.rightMargin: Theme.spacingL + header.actionsWidth * Math.max(0, 1 - header.openness)
+        anchors.bottomMargin: Theme.spacingL
+        spacing: Theme.spacingXxs
 
         Label {
             objectName: "headerTitle"

@@ -10,14 +10,14 @@ AbstractButton {
 
     Accessible.name: "继续阅读 · " + target
     Accessible.onPressAction: clicked()
-    leftPadding: 14
-    rightPadding: 14
-    topPadding: 8
-    bottomPadding: 8
+    leftPadding: Theme.spacingL
+    rightPadding: Theme.spacingL
+    topPadding: Theme.spacingS
+    bottomPadding: Theme.spacingS
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
     contentItem: RowLayout {
-        spacing: 8
+        spacing: Theme.spacingS
         Icon {
             name: "book-open-page-variant"
             color: Theme.onColor
@@ -39,7 +39,7 @@ AbstractButton {
         }
     }
     background: Rectangle {
-        radius: 10
+        radius: Theme.radiusM
         color: Theme.alpha(Theme.black, button.down ? 0.3 : button.hovered ? 0.24 : 0.18)
     }
 }

@@ -13,14 +13,14 @@ Rectangle {
     color: WelcomePalette.cellFill
     border.width: 1
     border.color: WelcomePalette.hairline
-    radius: 12
+    radius: Theme.radiusM
 
     Column {
         id: content
         width: parent.width
-        topPadding: 8
-        bottomPadding: 6
-        spacing: 2
+        topPadding: Theme.spacingS
+        bottomPadding: Theme.spacingS
+        spacing: Theme.spacingXxs
         CountdownFigure { width: parent.width }
         WelcomeText {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -24,7 +24,7 @@ GradientCard {
     readonly property real footerY: footerLoader.y
     signal toggleRequested()
 
-    radius: 14
+    radius: Theme.radiusL
     padding: 0
     borderColor: Theme.alpha(accent, 0.2)
     borderWidth: 1
@@ -40,10 +40,10 @@ GradientCard {
             id: toggle
             objectName: "cardHeader"
             Layout.fillWidth: true
-            leftPadding: 16
-            rightPadding: 16
-            topPadding: 12
-            bottomPadding: 12
+            leftPadding: Theme.spacingL
+            rightPadding: Theme.spacingL
+            topPadding: Theme.spacingM
+            bottomPadding: Theme.spacingM
             Accessible.name: card.title
             Accessible.description: card.expanded ? "已展开" : "已收起"
             Accessible.onPressAction: clicked()
@@ -56,11 +56,11 @@ GradientCard {
             HoverHandler { cursorShape: Qt.PointingHandCursor }
 
             contentItem: RowLayout {
-                spacing: 16
+                spacing: Theme.spacingL
                 Rectangle {
                     Layout.preferredWidth: 36
                     Layout.preferredHeight: 36
-                    radius: 10
+                    radius: Theme.radiusM
                     color: Theme.alpha(card.accent, 0.12)
                     Text {
                         anchors.centerIn: parent
@@ -90,8 +90,8 @@ GradientCard {
             id: bodyLoader
             objectName: "cardBody"
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.leftMargin: Theme.spacingL
+            Layout.rightMargin: Theme.spacingL
             Layout.bottomMargin: active ? 16 : 0
             Layout.preferredHeight: item ? item.implicitHeight : 0
             active: card.expanded
@@ -101,9 +101,9 @@ GradientCard {
             id: footerLoader
             objectName: "cardFooter"
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.bottomMargin: active ? 16 : 0
+            Layout.leftMargin: Theme.spacingL
+            Layout.rightMargin: Theme.spacingL
+            Layout.bottomMargin: active ? Theme.spacingL : 0
             Layout.preferredHeight: item ? item.implicitHeight : 0
             active: card.footer !== null && card.showFooter
             sourceComponent: card.footer

@@ -15,9 +15,9 @@ Rectangle {
     parent: shown ? target : null
     visible: shown
     anchors.fill: parent
-    anchors.margins: -3
+    anchors.margins: -Theme.spacingXs
     z: 1000
-    radius: (target && typeof target.radius === "number" ? target.radius : 6) + 3
+    radius: (target && typeof target.radius === "number" ? target.radius : Theme.radiusS) + Theme.spacingXs
     color: Theme.transparent
     border.color: Theme.focusRing
     border.width: 2

@@ -11,7 +11,7 @@ RowLayout {
     property color color: Theme.onColor
     property real iconSize: Theme.iconNormal
     property real textSize: Theme.fontReading
-    spacing: 8
+    spacing: Theme.spacingS
 
     // Centred on the heading's first line, so a wrapped heading keeps its icon at the top.
     Icon {

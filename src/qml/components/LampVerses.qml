@@ -49,7 +49,7 @@ ColumnLayout {
                 id: verse
                 ColumnLayout {
                     objectName: "lampVerse"
-                    spacing: 4
+                    spacing: Theme.spacingXs
                     function highlightY() {
                         for (const text of [reference, verseText, interpretation]) {
                             const y = text.visible ? text.highlightY() : -1
@@ -90,7 +90,7 @@ ColumnLayout {
                             x: -Theme.spacingM
                             width: 3
                             height: parent.height
-                            radius: 1.5
+                            radius: width / 2
                             color: Contrast.legible(root.accent, Theme.card, 3)
                         }
                     }

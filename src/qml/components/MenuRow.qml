@@ -22,10 +22,10 @@ AbstractButton {
     Accessible.onPressAction: clicked()
     Accessible.description: subtitle !== "" ? subtitle : trailingText
     implicitHeight: subtitle === "" ? 56 : 68
-    leftPadding: 16
-    rightPadding: 12
-    topPadding: 8
-    bottomPadding: 8
+    leftPadding: Theme.spacingL
+    rightPadding: Theme.spacingM
+    topPadding: Theme.spacingS
+    bottomPadding: Theme.spacingS
     hoverEnabled: true
 
     background: Rectangle {
@@ -34,11 +34,11 @@ AbstractButton {
     }
 
     contentItem: RowLayout {
-        spacing: 16
+        spacing: Theme.spacingL
         Icon { visible: row.iconName !== ""; name: row.iconName; color: row.iconColor; size: Theme.iconMedium }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 Layout.fillWidth: true
                 text: row.title

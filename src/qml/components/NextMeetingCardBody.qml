@@ -7,7 +7,7 @@ import Solvane.Ui
 // with their units, the seats and the call to join. It never changes.
 Item {
     id: card
-    readonly property int inset: 14
+    readonly property int inset: Theme.spacingL
     // Where the figures go: the top left of the first cell's figure, in the card.
     readonly property point figuresOrigin: Qt.point(content.x + cells.x, content.y + cells.y + cells.figureTop)
     readonly property real cellWidth: cells.cellWidth
@@ -69,7 +69,7 @@ Item {
         width: card.width - 2 * card.inset
 
         Row {
-            spacing: 6
+            spacing: Theme.spacingS
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 16
@@ -87,7 +87,7 @@ Item {
         Rectangle {
             width: tag.implicitWidth + 20
             height: tag.implicitHeight + 8
-            radius: 6
+            radius: Theme.radiusS
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0; color: WelcomePalette.paleGold }
@@ -132,7 +132,7 @@ Item {
         Item { width: 1; height: 12 }
         Row {
             id: cells
-            spacing: 8
+            spacing: Theme.spacingS
             readonly property real cellWidth: (content.width - 3 * spacing) / 4
             readonly property real figureTop: children[0]?.figureTop ?? 0
             Repeater {
@@ -171,7 +171,7 @@ Item {
             height: 5
             Rectangle {
                 anchors.fill: parent
-                radius: 4
+                radius: Theme.radiusXs
                 color: WelcomePalette.track
             }
             SoftShadow {
@@ -184,7 +184,7 @@ Item {
                 id: seats
                 width: parent.width * 37 / 40
                 height: parent.height
-                radius: 4
+                radius: Theme.radiusXs
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
                     GradientStop { position: 0; color: WelcomePalette.gold }
@@ -206,7 +206,7 @@ Item {
             Rectangle {
                 id: button
                 anchors.fill: parent
-                radius: 14
+                radius: Theme.radiusL
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
                     GradientStop { position: 0; color: WelcomePalette.paleGold }

@@ -11,12 +11,12 @@ RowLayout {
     property string stages
     property color color
     property color ground: Theme.card   // what the row sits on
-    spacing: 8
+    spacing: Theme.spacingS
 
     Rectangle {
         implicitWidth: 8
         implicitHeight: 8
-        radius: 4
+        radius: Theme.radiusXs
         color: row.color
     }
     Label {
@@ -24,12 +24,12 @@ RowLayout {
         color: Theme.legible(row.color, Theme.tagGround(row.color, row.ground))
         font.pixelSize: Theme.fontCaption
         font.bold: true
-        leftPadding: 6
-        rightPadding: 6
-        topPadding: 2
-        bottomPadding: 2
+        leftPadding: Theme.spacingS
+        rightPadding: Theme.spacingS
+        topPadding: Theme.spacingXxs
+        bottomPadding: Theme.spacingXxs
         background: Rectangle {
-            radius: 4
+            radius: Theme.radiusXs
             color: Theme.alpha(row.color, 0.2)
         }
     }

@@ -15,20 +15,20 @@ GradientCard {
 
     colorFrom: Theme.brownFrom
     colorTo: Theme.brownTo
-    radius: 16
+    radius: Theme.radiusL
     shadowColor: Theme.alpha(Theme.brown, 0.25)
     shadowOffsetY: 4
     shadowBlur: 10
-    padding: 16
+    padding: Theme.spacingL
 
     ColumnLayout {
         width: parent.width
-        spacing: 12
+        spacing: Theme.spacingM
 
         RowLayout {
             Layout.fillWidth: true
             ColumnLayout {
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     objectName: "bannerStage"
                     text: banner.currentStage < 1 ? "启程" : "第 " + banner.currentStage + " 程"
@@ -56,13 +56,13 @@ GradientCard {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: verseRow.implicitHeight + 20
-            radius: 10
+            radius: Theme.radiusM
             color: Theme.insetOnColor
             RowLayout {
                 id: verseRow
                 anchors.fill: parent
-                anchors.margins: 10
-                spacing: 8
+                anchors.margins: Theme.spacingM
+                spacing: Theme.spacingS
                 Icon {
                     Layout.alignment: Qt.AlignTop
                     name: "format-quote"

@@ -12,8 +12,8 @@ GradientCard {
     property string target
 
     colorFrom: Theme.card
-    radius: 14
-    padding: 16
+    radius: Theme.radiusL
+    padding: Theme.spacingL
     borderColor: Theme.alpha(Theme.primary, 0.35)
     borderWidth: 1
     shadowColor: Theme.alpha(Theme.primary, 0.12)
@@ -24,10 +24,10 @@ GradientCard {
 
     RowLayout {
         width: parent.width
-        spacing: 12
+        spacing: Theme.spacingM
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 4
+            spacing: Theme.spacingXs
             Label {
                 objectName: "readOnLabel"
                 text: card.label

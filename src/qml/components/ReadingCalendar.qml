@@ -25,7 +25,7 @@ ElevatedCard {
         ? chosenDay.label + "：" + chosenDay.sections.join("、")
         : chosenDay.label + "：未读"
 
-    padding: 20
+    padding: Theme.spacingXl
 
     ColumnLayout {
         width: parent.width
@@ -33,7 +33,7 @@ ElevatedCard {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingS
             Icon { name: "calendar-check"; color: Theme.primaryIcon; size: Theme.recordIconSize }
             Label {
                 Layout.fillWidth: true
@@ -53,7 +53,7 @@ ElevatedCard {
                 ColumnLayout {
                     required property var modelData
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Theme.spacingXxs
                     // Filling the column, so the two figures spread across the card.
                     Label {
                         objectName: modelData.name
@@ -142,14 +142,14 @@ ElevatedCard {
                     y: monthRow.height + modelData.row * gridArea.step
                     width: gridArea.cell
                     height: gridArea.cell
-                    radius: 3
+                    radius: Theme.radiusXs
                     color: Theme.calendarShades[modelData.level]
                     // Around the day, on the card's ground: it shows on the darkest shade too.
                     Rectangle {
                         visible: dayCell.index === card.chosen
                         anchors.fill: parent
-                        anchors.margins: -2
-                        radius: 4
+                        anchors.margins: -Theme.spacingXxs
+                        radius: Theme.radiusXs
                         color: Theme.transparent
                         border.width: 2
                         border.color: Theme.calendarSelected

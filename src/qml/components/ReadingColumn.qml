@@ -10,7 +10,7 @@ Flickable {
     id: scroller
     default property alias cards: column.data
     property real maximumWidth: Theme.readingWidth
-    property real margin: 16
+    property real margin: Theme.spacingL
 
     contentWidth: width
     contentHeight: column.implicitHeight + 2 * margin
@@ -47,6 +47,6 @@ Flickable {
         width: Math.min(scroller.width - 2 * scroller.margin, scroller.maximumWidth)
         x: (scroller.width - width) / 2
         y: scroller.margin
-        spacing: 16
+        spacing: Theme.spacingL
     }
 }

@@ -10,7 +10,7 @@ ElevatedCard {
     // {day, reference, text} per day (RecordPageState).
     property var reflections: []
 
-    padding: 16
+    padding: Theme.spacingL
 
     ColumnLayout {
         width: parent.width
@@ -18,7 +18,7 @@ ElevatedCard {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingS
             Icon { name: "lead-pencil"; color: Theme.primaryIcon; size: Theme.recordIconSize }
             Label {
                 Layout.fillWidth: true
@@ -43,7 +43,7 @@ ElevatedCard {
                 required property var modelData
                 objectName: "reflectionItem"
                 Layout.fillWidth: true
-                spacing: 4
+                spacing: Theme.spacingXs
                 Accessible.role: Accessible.StaticText
                 Accessible.name: modelData.day + " " + modelData.reference + "：" + modelData.text
                 Label {

@@ -9,14 +9,14 @@ Item {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        anchors.leftMargin: Theme.spacingL
+        anchors.rightMargin: Theme.spacingL
         spacing: 0
 
         Rectangle {
             Layout.preferredWidth: 34
             Layout.preferredHeight: 34
-            radius: 17
+            radius: width / 2
             color: WelcomePalette.logoDisc
             WalkerLogo { anchors.centerIn: parent; size: 30 }
         }
@@ -39,7 +39,7 @@ Item {
         Rectangle {
             Layout.preferredWidth: distance.implicitWidth + 20
             Layout.preferredHeight: distance.implicitHeight + 8
-            radius: 20
+            radius: height / 2
             color: WelcomePalette.pillFill
             border.width: 1
             border.color: WelcomePalette.pillBorder

@@ -13,7 +13,7 @@ Item {
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 9
-        spacing: 4
+        spacing: Theme.spacingXs
         Icon {
             anchors.horizontalCenter: parent.horizontalCenter
             name: item.icon
@@ -48,7 +48,7 @@ Item {
             y: -radius
             width: parent.width
             height: parent.height + radius
-            radius: 3
+            radius: Theme.radiusXs
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0; color: WelcomePalette.gold }

@@ -16,12 +16,12 @@ ElevatedCard {
 
     objectName: "searchHit"
     clickable: true
-    padding: 14
+    padding: Theme.spacingL
     Accessible.name: (mine ? "我的回答：" : "") + title + "，" + count + " 处"
 
     ColumnLayout {
         width: parent.width
-        spacing: 6
+        spacing: Theme.spacingS
         RowLayout {
             Layout.fillWidth: true
             spacing: Theme.spacingS
@@ -30,7 +30,7 @@ ElevatedCard {
                 visible: card.mine
                 implicitWidth: tag.implicitWidth + 2 * Theme.spacingS
                 implicitHeight: tag.implicitHeight + Theme.spacingXs
-                radius: Theme.spacingXs
+                radius: Theme.radiusXs
                 color: Theme.alpha(Theme.primary, 0.15)
                 Label {
                     id: tag

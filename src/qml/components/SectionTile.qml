@@ -20,8 +20,8 @@ GradientCard {
 
     colorFrom: Theme.sectionFrom(tint)
     colorTo: Theme.sectionTo(tint)
-    radius: 14
-    padding: 10
+    radius: Theme.radiusL
+    padding: Theme.spacingM
     shadowColor: Theme.alpha(colorTo, 0.2)
     shadowOffsetY: 3
     shadowBlur: 8
@@ -33,7 +33,7 @@ GradientCard {
     ColumnLayout {
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width
-        spacing: 4
+        spacing: Theme.spacingXs
 
         Label {
             Layout.alignment: Qt.AlignHCenter
@@ -42,10 +42,10 @@ GradientCard {
             color: tile.ink
             font.pixelSize: Theme.fontCaption
             font.bold: true
-            leftPadding: 8
-            rightPadding: 8
-            topPadding: 2
-            bottomPadding: 2
+            leftPadding: Theme.spacingS
+            rightPadding: Theme.spacingS
+            topPadding: Theme.spacingXxs
+            bottomPadding: Theme.spacingXxs
             background: Rectangle { radius: height / 2; color: Theme.badgeOnCard }
         }
         Label {

@@ -35,9 +35,9 @@ Rectangle {
     anchors.bottom: parent && !atTop ? parent.bottom : undefined
     anchors.top: parent && atTop ? parent.top : undefined
     anchors.topMargin: anchors.margins + topInset
-    anchors.margins: 12
+    anchors.margins: Theme.spacingM
     height: label.implicitHeight + 28
-    radius: 6
+    radius: Theme.radiusS
     color: Theme.snackBar
     visible: false
     z: 100
@@ -45,8 +45,8 @@ Rectangle {
     Label {
         id: label
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: actionButton.visible ? actionButton.width + 16 : 16
+        anchors.leftMargin: Theme.spacingL
+        anchors.rightMargin: actionButton.visible ? actionButton.width + Theme.spacingL : Theme.spacingL
         verticalAlignment: Text.AlignVCenter
         text: bar.text
         color: Theme.onColor

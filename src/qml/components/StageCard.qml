@@ -16,8 +16,8 @@ GradientCard {
 
     colorFrom: Theme.stageFrom(tint)
     colorTo: Theme.stageTo(tint)
-    radius: 16
-    padding: 6
+    radius: Theme.radiusL
+    padding: Theme.spacingS
     shadowColor: Theme.alpha(colorTo, 0.3)
     shadowOffsetY: 4
     shadowBlur: 8
@@ -29,12 +29,12 @@ GradientCard {
     ColumnLayout {
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width
-        spacing: 2
+        spacing: Theme.spacingXxs
 
         Row {
             id: heading
             Layout.alignment: Qt.AlignHCenter
-            spacing: 6
+            spacing: Theme.spacingS
             Label {
                 id: badge
                 objectName: "stageBadge"
@@ -43,11 +43,11 @@ GradientCard {
                 color: tile.ink
                 font.pixelSize: Theme.fontCaption
                 font.bold: true
-                leftPadding: 4
-                rightPadding: 4
-                topPadding: 1
-                bottomPadding: 1
-                background: Rectangle { radius: 5; color: Theme.badgeOnCard }
+                leftPadding: Theme.spacingXs
+                rightPadding: Theme.spacingXs
+                topPadding: Theme.spacingXxs
+                bottomPadding: Theme.spacingXxs
+                background: Rectangle { radius: Theme.radiusXs; color: Theme.badgeOnCard }
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter

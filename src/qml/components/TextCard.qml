@@ -17,14 +17,14 @@ GradientCard {
     property real lineHeight: 1.7
     property string highlightQuery
 
-    radius: 12
+    radius: Theme.radiusM
     shadowColor: Theme.softShadow
     shadowOffsetY: 2
     shadowBlur: 6
 
     ColumnLayout {
         width: parent.width
-        spacing: 12
+        spacing: Theme.spacingM
         IconHeading {
             Layout.fillWidth: true
             icon: card.iconName

@@ -10,18 +10,18 @@ import Solvane.Ui
 Pane {
     id: row
     padding: 0
-    leftPadding: 16
-    rightPadding: 12
-    topPadding: 12
-    bottomPadding: 12
+    leftPadding: Theme.spacingL
+    rightPadding: Theme.spacingM
+    topPadding: Theme.spacingM
+    bottomPadding: Theme.spacingM
     background: null
 
     ColumnLayout {
         width: parent.width
-        spacing: 8
+        spacing: Theme.spacingS
         RowLayout {
             Layout.fillWidth: true
-            spacing: 16
+            spacing: Theme.spacingL
             Icon { name: "format-size"; color: Theme.primaryIcon; size: Theme.iconMedium }
             Label {
                 Layout.fillWidth: true
@@ -38,7 +38,7 @@ Pane {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 4
+            spacing: Theme.spacingXs
             IconButton {
                 objectName: "textSizeSmaller"
                 Accessible.name: "缩小字号"

@@ -26,7 +26,7 @@ Rectangle {
 
     implicitWidth: grid.implicitWidth + 2
     implicitHeight: grid.implicitHeight + 2 + (scrolls ? bar.height : 0)
-    radius: 8
+    radius: Theme.radiusS
     color: Theme.transparent
     border.color: Theme.divider
     border.width: 1
@@ -34,7 +34,7 @@ Rectangle {
     Flickable {
         id: scroller
         anchors.fill: parent
-        anchors.margins: 1
+        anchors.margins: parent.border.width
         contentWidth: grid.implicitWidth
         contentHeight: grid.implicitHeight
         flickableDirection: Flickable.HorizontalFlick
@@ -47,7 +47,7 @@ Rectangle {
             policy: frame.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             contentItem: Rectangle {
                 implicitHeight: 6
-                radius: 3
+                radius: Theme.radiusXs
                 color: Theme.scrollHandle
                 opacity: bar.pressed ? 1 : 0.85
             }

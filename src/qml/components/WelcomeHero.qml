@@ -25,8 +25,8 @@ Item {
     Column {
         id: column
         anchors.horizontalCenter: parent.horizontalCenter
-        topPadding: 18
-        bottomPadding: 4
+        topPadding: Theme.spacingL
+        bottomPadding: Theme.spacingXs
 
         WalkerLogo {
             id: logo
@@ -98,7 +98,7 @@ Item {
         Row {
             readonly property var pose: WelcomeTiming.line(WelcomeTiming.Stats, hero.t)
             anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 18
+            spacing: Theme.spacingL
             opacity: pose.opacity
             WelcomeStat { value: WelcomeTiming.formatCount(218); label: "位同行者" }
             WelcomeStat { value: WelcomeTiming.formatCount(2148); label: "里" }

@@ -6,7 +6,7 @@ import Solvane.Ui
 Column {
     property string value
     property string label
-    spacing: 2
+    spacing: Theme.spacingXxs
     WelcomeText {
         anchors.horizontalCenter: parent.horizontalCenter
         text: parent.value

@@ -20,11 +20,11 @@ ThemedDialog {
     closePolicy: forced ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
 
     header: RowLayout {
-        spacing: 6
+        spacing: Theme.spacingS
         Label {
             visible: dialog.forced
-            Layout.leftMargin: 24
-            Layout.topMargin: 24
+            Layout.leftMargin: Theme.spacingXl
+            Layout.topMargin: Theme.spacingXl
             text: dialog.offer ? dialog.offer.titleMark : ""
             font.family: Theme.emojiFamily
             font.pixelSize: Theme.fontHeadline
@@ -33,8 +33,8 @@ ThemedDialog {
             objectName: "updateTitle"
             Layout.fillWidth: true
             Layout.leftMargin: dialog.forced ? 0 : 24
-            Layout.rightMargin: 24
-            Layout.topMargin: 24
+            Layout.rightMargin: Theme.spacingXl
+            Layout.topMargin: Theme.spacingXl
             text: dialog.offer ? dialog.offer.titleText : ""
             font.pixelSize: Theme.fontHeadline
             font.bold: true
@@ -52,7 +52,7 @@ ThemedDialog {
         ColumnLayout {
             id: body
             width: parent.width
-            spacing: 8
+            spacing: Theme.spacingS
             Label {
                 visible: dialog.offer !== null && dialog.offer.hasReleaseNotes
                 text: "更新内容："
@@ -68,7 +68,7 @@ ThemedDialog {
             }
             Label {
                 visible: dialog.forced
-                Layout.topMargin: 4
+                Layout.topMargin: Theme.spacingXs
                 text: "此版本为强制更新"
                 color: Theme.redText
             }
@@ -76,20 +76,20 @@ ThemedDialog {
     }
 
     footer: RowLayout {
-        spacing: 8
+        spacing: Theme.spacingS
         Item { Layout.fillWidth: true }
         TextButton {
             objectName: "laterButton"
             visible: !dialog.forced
-            Layout.bottomMargin: 8
+            Layout.bottomMargin: Theme.spacingS
             text: "以后再说"
             flat: true
             onClicked: dialog.close()
         }
         TextButton {
             objectName: "updateNowButton"
-            Layout.rightMargin: 16
-            Layout.bottomMargin: 8
+            Layout.rightMargin: Theme.spacingL
+            Layout.bottomMargin: Theme.spacingS
             text: "立即更新"
             flat: true
             font.bold: true

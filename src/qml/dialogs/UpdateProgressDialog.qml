@@ -31,7 +31,7 @@ ThemedDialog {
     }
 
     contentItem: ColumnLayout {
-        spacing: 16
+        spacing: Theme.spacingL
         Item {
             Layout.alignment: Qt.AlignHCenter
             implicitWidth: 64
@@ -72,8 +72,8 @@ ThemedDialog {
         Item { Layout.fillWidth: true }
         TextButton {
             objectName: "progressCloseButton"
-            Layout.rightMargin: 16
-            Layout.bottomMargin: 8
+            Layout.rightMargin: Theme.spacingL
+            Layout.bottomMargin: Theme.spacingS
             text: attempt.done ? attempt.buttonText : "取消"
             flat: true
             onClicked: dialog.close()

@@ -22,7 +22,7 @@ ThemedDialog {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: 4
+        spacing: Theme.spacingXs
         Label { text: "检查频率"; font.bold: true; color: Theme.textLarge }
         Repeater {
             model: dialog.choices.length

@@ -30,7 +30,7 @@ Page {
             width: Math.min(parent.width - 2 * Theme.spacingXl, Theme.readingWidth)
             x: (parent.width - width) / 2
             y: Theme.spacingXl
-            spacing: 16
+            spacing: Theme.spacingL
 
             Icon { Layout.alignment: Qt.AlignHCenter; name: "alert"; color: Theme.red; size: Theme.iconGiant }
             Label {
@@ -49,13 +49,13 @@ Page {
             Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: consequences.implicitHeight + 32
-                radius: 12
+                radius: Theme.radiusM
                 color: Theme.paleRed
                 ColumnLayout {
                     id: consequences
                     anchors.fill: parent
-                    anchors.margins: 16
-                    spacing: 8
+                    anchors.margins: Theme.spacingL
+                    spacing: Theme.spacingS
                     EmojiLabel {
                         emoji: "⚠️"
                         text: "注销后将发生："
@@ -77,7 +77,7 @@ Page {
                 Layout.fillWidth: true
                 ColumnLayout {
                     width: parent.width
-                    spacing: 8
+                    spacing: Theme.spacingS
                     EmojiLabel {
                         emoji: "💡"
                         text: "如遇以下情况，建议先联系我们："
@@ -157,7 +157,7 @@ Page {
         width: Math.min(page.width - 48, 380)
         ColumnLayout {
             width: parent.width
-            spacing: 12
+            spacing: Theme.spacingM
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 text: "账号已注销"

@@ -39,14 +39,14 @@ Page {
                 Layout.fillWidth: true
                 colorFrom: Theme.greenFrom
                 colorTo: Theme.greenTo
-                radius: 16
+                radius: Theme.radiusL
                 shadowColor: Theme.alpha(Theme.green, 0.3)
                 shadowOffsetY: 4
                 shadowBlur: 10
-                padding: 24
+                padding: Theme.spacingXl
                 ColumnLayout {
                     width: parent.width
-                    spacing: 12
+                    spacing: Theme.spacingM
                     IconHeading {
                         icon: "flag"
                         text: "全书结语"
@@ -82,11 +82,11 @@ Page {
                 Layout.fillWidth: true
                 colorFrom: Theme.brownFrom
                 colorTo: Theme.brownTo
-                radius: 16
-                padding: 24
+                radius: Theme.radiusL
+                padding: Theme.spacingXl
                 ColumnLayout {
                     width: parent.width
-                    spacing: 12
+                    spacing: Theme.spacingM
                     Icon {
                         Layout.alignment: Qt.AlignHCenter
                         name: "lightbulb"
@@ -123,13 +123,13 @@ Page {
             GradientCard {
                 objectName: "blessingCard"
                 Layout.fillWidth: true
-                radius: 12
+                radius: Theme.radiusM
                 borderColor: Theme.alpha(Theme.yellow, 0.5)
                 borderWidth: 1
-                padding: 20
+                padding: Theme.spacingXl
                 ColumnLayout {
                     width: parent.width
-                    spacing: 12
+                    spacing: Theme.spacingM
                     IconHeading {
                         Layout.fillWidth: true
                         icon: "heart"
@@ -152,16 +152,16 @@ Page {
                 objectName: "mapCard"
                 Layout.fillWidth: true
                 colorFrom: Theme.paleYellow
-                radius: 12
+                radius: Theme.radiusM
                 borderColor: Theme.alpha(Theme.primary, 0.5)
                 borderWidth: 1
-                padding: 16
+                padding: Theme.spacingL
                 ColumnLayout {
                     width: parent.width
-                    spacing: 8
+                    spacing: Theme.spacingS
                     IconHeading {
                         Layout.fillWidth: true
-                        Layout.bottomMargin: 4
+                        Layout.bottomMargin: Theme.spacingXs
                         icon: "map"
                         text: "手册地图"
                         color: Theme.legible(Theme.brown, Theme.paleYellow)
@@ -184,8 +184,8 @@ Page {
                     Layout.fillWidth: true
                     colorFrom: Theme.greenFrom
                     colorTo: Theme.greenTo
-                    radius: 12
-                    padding: 20
+                    radius: Theme.radiusM
+                    padding: Theme.spacingXl
                     StyledText {
                         width: parent.width
                         text: closing.modelData

@@ -15,10 +15,10 @@ Page {
         width: Math.min(parent.width - 2 * Theme.spacingL, Theme.readingWidth)
         x: (parent.width - width) / 2
         y: Theme.spacingL
-        padding: 24
+        padding: Theme.spacingXl
         ColumnLayout {
             width: parent.width
-            spacing: 8
+            spacing: Theme.spacingS
             Repeater {
                 model: [
                     { icon: "email", heading: "电子邮件", detail: PrivacyPolicy.supportEmail },
@@ -28,9 +28,9 @@ Page {
                     required property var modelData
                     required property int index
                     Layout.topMargin: index > 0 ? 16 : 0
-                    spacing: 6
+                    spacing: Theme.spacingS
                     RowLayout {
-                        spacing: 10
+                        spacing: Theme.spacingM
                         Icon { name: modelData.icon; color: Theme.primaryIcon; size: Theme.iconMedium }
                         Label {
                             text: modelData.heading

@@ -78,7 +78,7 @@ Page {
                 objectName: "entryTitle"
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
-                Layout.topMargin: 14
+                Layout.topMargin: Theme.spacingL
                 text: detail.entry.title ?? ""
                 color: Theme.textLarge
                 font.pixelSize: Theme.fontHero
@@ -89,7 +89,7 @@ Page {
             Rectangle {
                 objectName: "quotationBox"
                 Layout.fillWidth: true
-                Layout.topMargin: 20
+                Layout.topMargin: Theme.spacingXl
                 implicitHeight: quotation.implicitHeight + 36
                 radius: Theme.cardRadius
                 color: page.tint
@@ -100,7 +100,7 @@ Page {
                     x: 18
                     y: 18
                     width: parent.width - 36
-                    spacing: 10
+                    spacing: Theme.spacingM
                     StyledText {
                         objectName: "quotedVerse"
                         Layout.fillWidth: true
@@ -127,7 +127,7 @@ Page {
 
             Label {
                 objectName: "explanationHeading"
-                Layout.topMargin: 28
+                Layout.topMargin: Theme.spacingXxl
                 text: detail.entry.isSunday ? "周日提醒" : "默想与解读"
                 color: Theme.textLarge
                 font.pixelSize: Theme.fontTitle
@@ -136,7 +136,7 @@ Page {
             StyledText {
                 objectName: "explanation"
                 Layout.fillWidth: true
-                Layout.topMargin: 10
+                Layout.topMargin: Theme.spacingM
                 text: detail.explanation
                 color: Theme.textMedium
                 pixelSize: Theme.fontReading
@@ -144,7 +144,7 @@ Page {
             }
 
             Label {
-                Layout.topMargin: 28
+                Layout.topMargin: Theme.spacingXxl
                 text: "我的心得"
                 color: Theme.textLarge
                 font.pixelSize: Theme.fontTitle
@@ -154,7 +154,7 @@ Page {
             ScrollView {
                 id: thoughtsView
                 Layout.fillWidth: true
-                Layout.topMargin: 10
+                Layout.topMargin: Theme.spacingM
                 Layout.preferredHeight: 4 * thoughtsMetrics.lineSpacing + thoughts.topPadding + thoughts.bottomPadding
                 FontMetrics {
                     id: thoughtsMetrics
@@ -176,13 +176,13 @@ Page {
                     wrapMode: TextEdit.Wrap
                     font.pixelSize: Theme.fontReading
                     color: Theme.textLarge
-                    topPadding: 12
-                    bottomPadding: 12
-                    leftPadding: 14
-                    rightPadding: 14
+                    topPadding: Theme.spacingM
+                    bottomPadding: Theme.spacingM
+                    leftPadding: Theme.spacingL
+                    rightPadding: Theme.spacingL
                     background: Rectangle {
                         implicitHeight: thoughtsView.height
-                        radius: 8
+                        radius: Theme.radiusS
                         color: Theme.card
                         border.width: thoughts.activeFocus ? 2 : 1
                         border.color: thoughts.activeFocus ? Theme.primary : Theme.fieldBorder
@@ -208,7 +208,7 @@ Page {
                 id: completeButton
                 objectName: "completeButton"
                 Layout.fillWidth: true
-                Layout.topMargin: 28
+                Layout.topMargin: Theme.spacingXxl
                 Layout.preferredHeight: 48
                 enabled: detail.canComplete
                 text: detail.completed ? "今日已完成 ✓" : "完成今日亮光"

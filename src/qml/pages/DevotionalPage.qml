@@ -44,7 +44,7 @@ Page {
             width: Math.min(scroller.width - 2 * Theme.spacingL, Theme.readingWidth)
             x: (scroller.width - width) / 2
             y: 16
-            spacing: 16
+            spacing: Theme.spacingL
 
             ElevatedCard {
                 objectName: "todayCard"
@@ -61,11 +61,11 @@ Page {
                     spacing: 0
 
                     RowLayout {
-                        spacing: 12
+                        spacing: Theme.spacingM
                         Rectangle {
                             width: 40
                             height: 40
-                            radius: 20
+                            radius: width / 2
                             color: Theme.alpha(Theme.primary, 0.15)
                             Icon {
                                 objectName: "cardIcon"
@@ -87,7 +87,7 @@ Page {
                         objectName: "cardTitle"
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
-                        Layout.topMargin: 14
+                        Layout.topMargin: Theme.spacingL
                         text: devotional.entry.title ?? ""
                         color: Theme.primaryText
                         font.pixelSize: Theme.fontTitle
@@ -123,8 +123,8 @@ Page {
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        Layout.topMargin: 14
-                        spacing: 8
+                        Layout.topMargin: Theme.spacingL
+                        spacing: Theme.spacingS
                         Label {
                             objectName: "cardSource"
                             textFormat: Text.PlainText

@@ -66,7 +66,7 @@ Page {
                 x: home.sideMargin
                 y: 16
                 width: scroller.width - 2 * home.sideMargin
-                spacing: 16
+                spacing: Theme.spacingL
 
                 ProgressBanner {
                     objectName: "progressBanner"
@@ -86,12 +86,12 @@ Page {
                     text: home.version
                     color: Theme.legible(Theme.brown, Theme.tagGround(Theme.primary, Theme.pageBackground))
                     font.pixelSize: Theme.fontSmall
-                    leftPadding: 12
-                    rightPadding: 12
-                    topPadding: 4
-                    bottomPadding: 4
+                    leftPadding: Theme.spacingM
+                    rightPadding: Theme.spacingM
+                    topPadding: Theme.spacingXs
+                    bottomPadding: Theme.spacingXs
                     background: Rectangle {
-                        radius: 20
+                        radius: height / 2
                         color: Theme.alpha(Theme.primary, 0.1)
                     }
                 }
@@ -101,20 +101,20 @@ Page {
                     Layout.fillWidth: true
                     colorFrom: Theme.brownFrom
                     colorTo: Theme.brownTo
-                    radius: 20
+                    radius: Theme.radiusXl
                     shadowColor: Theme.alpha(Theme.brown, 0.3)
                     shadowOffsetY: 6
                     shadowBlur: 12
-                    padding: 24
+                    padding: Theme.spacingXl
                     clickable: true
                     Accessible.name: "前言：在地上，慢慢长成"
                     onClicked: Navigator.push(prefacePage, {})
 
                     ColumnLayout {
                         width: parent.width
-                        spacing: 6
+                        spacing: Theme.spacingS
                         IconHeading {
-                            Layout.bottomMargin: 6
+                            Layout.bottomMargin: Theme.spacingS
                             icon: "book-open-variant"
                             text: "前言"
                             iconSize: Theme.iconLarge
@@ -138,8 +138,8 @@ Page {
 
                 ColumnLayout {
                     Layout.fillWidth: true
-                    Layout.topMargin: 8
-                    spacing: 4
+                    Layout.topMargin: Theme.spacingS
+                    spacing: Theme.spacingXs
                     RowLayout {
                         Layout.fillWidth: true
                         Label {
@@ -168,7 +168,7 @@ Page {
                 Grid {
                     objectName: "stageGrid"
                     columns: home.columns
-                    spacing: 6
+                    spacing: Theme.spacingS
                     Repeater {
                         model: home.stages
                         StageCard {
@@ -192,20 +192,20 @@ Page {
                     Layout.fillWidth: true
                     colorFrom: Theme.greenFrom
                     colorTo: Theme.greenTo
-                    radius: 20
+                    radius: Theme.radiusXl
                     shadowColor: Theme.alpha(Theme.green, 0.3)
                     shadowOffsetY: 6
                     shadowBlur: 12
-                    padding: 24
+                    padding: Theme.spacingXl
                     clickable: true
                     Accessible.name: "全书结语：在地上，一程一里，慢慢前行"
                     onClicked: Navigator.push(conclusionPage, {})
 
                     ColumnLayout {
                         width: parent.width
-                        spacing: 6
+                        spacing: Theme.spacingS
                         IconHeading {
-                            Layout.bottomMargin: 6
+                            Layout.bottomMargin: Theme.spacingS
                             icon: "flag"
                             text: "全书结语"
                             iconSize: Theme.iconLarge

@@ -53,7 +53,7 @@ Page {
                                               ? Theme.tabSelected
                                               : Theme.tabUnselected
                 contentItem: Column {
-                    spacing: 2
+                    spacing: Theme.spacingXxs
                     Icon {
                         anchors.horizontalCenter: parent.horizontalCenter
                         name: modelData.icon

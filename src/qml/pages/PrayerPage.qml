@@ -104,7 +104,7 @@ Page {
                             required property string modelData
                             implicitWidth: tag.implicitWidth + 2 * Theme.spacingS
                             implicitHeight: tag.implicitHeight + 6
-                            radius: Theme.spacingXs
+                            radius: Theme.radiusXs
                             color: Theme.alpha(Theme.primary, 0.15)
                             Label {
                                 id: tag
@@ -202,12 +202,12 @@ Page {
         y: page.height - height - (Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0)
         onOpened: titleField.forceActiveFocus()
         onClosed: problem.text = ""
-        background: Rectangle { color: Theme.card; radius: 16 }
+        background: Rectangle { color: Theme.card; radius: Theme.radiusL }
 
         ColumnLayout {
             id: sheetColumn
             anchors.fill: parent
-            anchors.margins: 20
+            anchors.margins: Theme.spacingXl
             spacing: Theme.spacingM
             Label {
                 text: sheet.editingId === "" ? "添加祷告" : "编辑祷告"

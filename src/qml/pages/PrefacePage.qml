@@ -40,14 +40,14 @@ Page {
                 Layout.fillWidth: true
                 colorFrom: Theme.brownFrom
                 colorTo: Theme.brownTo
-                radius: 16
+                radius: Theme.radiusL
                 shadowColor: Theme.alpha(Theme.brown, 0.3)
                 shadowOffsetY: 4
                 shadowBlur: 10
-                padding: 24
+                padding: Theme.spacingXl
                 ColumnLayout {
                     width: parent.width
-                    spacing: 12
+                    spacing: Theme.spacingM
                     IconHeading {
                         icon: "book-open-variant"
                         text: "前言"

@@ -33,8 +33,8 @@ Page {
                 color: Theme.readingText
             }
             Label {
-                Layout.topMargin: 6
-                Layout.bottomMargin: 24
+                Layout.topMargin: Theme.spacingS
+                Layout.bottomMargin: Theme.spacingXl
                 text: PrivacyPolicy.dateLine
                 font.pixelSize: Theme.fontSmall
                 color: Theme.mutedText
@@ -44,8 +44,8 @@ Page {
                 ColumnLayout {
                     required property var modelData
                     Layout.fillWidth: true
-                    Layout.bottomMargin: 20
-                    spacing: 8
+                    Layout.bottomMargin: Theme.spacingXl
+                    spacing: Theme.spacingS
                     Label {
                         text: modelData.heading
                         font.pixelSize: Theme.fontSubtitle

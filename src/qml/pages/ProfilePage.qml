@@ -39,17 +39,17 @@ Page {
             width: Math.min(parent.width - 2 * Theme.spacingL, Theme.readingWidth)
             x: (parent.width - width) / 2
             y: Theme.spacingL
-            spacing: 16
+            spacing: Theme.spacingL
 
             ElevatedCard {
                 Layout.fillWidth: true
-                padding: 24
+                padding: Theme.spacingXl
                 ColumnLayout {
                     width: parent.width
-                    spacing: 12
+                    spacing: Theme.spacingM
                     Rectangle {
                         Layout.alignment: Qt.AlignHCenter
-                        width: 88; height: 88; radius: 44
+                        width: 88; height: 88; radius: width / 2
                         color: Theme.primary
                         Icon { anchors.centerIn: parent; name: "account"; color: Theme.buttonText; size: Theme.iconAvatar }
                     }
@@ -63,14 +63,14 @@ Page {
                     Row {
                         id: counters
                         Layout.fillWidth: true
-                        Layout.topMargin: 8
+                        Layout.topMargin: Theme.spacingS
                         Repeater {
                             model: ["光照天数", "发表帖子"]
                             ColumnLayout {
                                 required property string modelData
                                 // Equal shares of the row, so the counters spread across the card.
                                 width: counters.width / 2
-                                spacing: 2
+                                spacing: Theme.spacingXxs
                                 Label {
                                     Layout.alignment: Qt.AlignHCenter
                                     objectName: modelData === "光照天数" ? "daysCounter" : "postsCounter"

@@ -43,19 +43,20 @@ Page {
             Layout.fillWidth: true
             Layout.maximumWidth: Theme.readingWidth
             Layout.alignment: Qt.AlignHCenter
-            Layout.margins: 16
+            Layout.margins: Theme.spacingL
             focus: true
             placeholderText: "搜索全书：词语之间用空格分开"
             placeholderTextColor: Theme.placeholderText
             Accessible.name: "搜索手册"
             font.pixelSize: Theme.fontSubtitle
             Material.accent: Theme.primary
-            leftPadding: 40
+            leftPadding: searchIcon.x + searchIcon.width + Theme.spacingS
             onTextChanged: search.query = text
             onAccepted: search.rememberQuery()
             Keys.onDownPressed: results.forceActiveFocus()
             Icon {
-                x: 8
+                id: searchIcon
+                x: Theme.spacingS
                 anchors.verticalCenter: parent.verticalCenter
                 name: "magnify"
                 color: Theme.textSmall
@@ -72,8 +73,8 @@ Page {
             Layout.fillWidth: true
             Layout.maximumWidth: Theme.readingWidth
             Layout.alignment: Qt.AlignHCenter
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.leftMargin: Theme.spacingL
+            Layout.rightMargin: Theme.spacingL
             visible: text !== ""
             text: !search.ready ? "正在准备搜索…"
                 : search.noMatch ? "没有找到“" + search.query.trim() + "”"
@@ -102,14 +103,14 @@ Page {
                 y: 8
                 width: Math.min(results.width - 32, Theme.readingWidth)
                 x: (results.width - width) / 2
-                spacing: 12
+                spacing: Theme.spacingM
 
                 // Recent searches, while the field is empty.
                 ColumnLayout {
                     objectName: "recentSearches"
                     Layout.fillWidth: true
                     visible: search.query.trim() === "" && search.recentSearches.length > 0
-                    spacing: 4
+                    spacing: Theme.spacingXs
                     RowLayout {
                         Layout.fillWidth: true
                         Label {
@@ -135,9 +136,9 @@ Page {
                             focusPolicy: Qt.StrongFocus
                             Accessible.name: "再次搜索：" + modelData
                             Accessible.onPressAction: clicked()
-                            leftPadding: 8
+                            leftPadding: Theme.spacingS
                             contentItem: RowLayout {
-                                spacing: 12
+                                spacing: Theme.spacingM
                                 Icon { name: "history"; color: Theme.textSmall; size: Theme.iconSmall }
                                 Label {
                                     Layout.fillWidth: true
@@ -159,10 +160,10 @@ Page {
                         required property var modelData
                         objectName: "searchGroup"
                         Layout.fillWidth: true
-                        spacing: 8
+                        spacing: Theme.spacingS
                         RowLayout {
                             Layout.fillWidth: true
-                            Layout.topMargin: 8
+                            Layout.topMargin: Theme.spacingS
                             Label {
                                 objectName: "searchGroupTitle"
                                 Layout.fillWidth: true

@@ -74,7 +74,7 @@ Page {
         }
     }
 
-    SnackBar { id: snackBar; topInset: 56 }
+    SnackBar { id: snackBar; topInset: Theme.barHeight }
 
     // Loading, nothing to show, or a text that could not be read: a plain bar to go back by.
     Component {
@@ -107,7 +107,7 @@ Page {
                     anchors.centerIn: parent
                     width: Math.min(parent.width - 48, 560)
                     visible: pageState.body === SectionPageState.ParseError
-                    spacing: 12
+                    spacing: Theme.spacingM
                     Icon {
                         Layout.alignment: Qt.AlignHCenter
                         name: "alert-circle"
@@ -163,9 +163,9 @@ Page {
                     GradientCard {
                         objectName: "titleCard"
                         Layout.fillWidth: true
-                        Layout.bottomMargin: 16
+                        Layout.bottomMargin: Theme.spacingL
                         visible: pageState.headerText !== ""
-                        radius: 16
+                        radius: Theme.radiusL
                         padding: 0
                         clipContent: true
                         shadowColor: Theme.alpha(Theme.primary, 0.15)
@@ -182,7 +182,7 @@ Page {
                                 Rectangle {
                                     width: parent.width
                                     height: 32
-                                    radius: 16
+                                    radius: Theme.radiusL
                                     gradient: Gradient {
                                         orientation: Gradient.Horizontal
                                         GradientStop { position: 0; color: Theme.primary }
@@ -192,7 +192,7 @@ Page {
                             }
                             StyledText {
                                 Layout.fillWidth: true
-                                Layout.margins: 20
+                                Layout.margins: Theme.spacingXl
                                 text: pageState.headerText
                                 color: Theme.readingText
                                 pixelSize: Theme.fontReading
@@ -214,7 +214,7 @@ Page {
                             expanded: model.expanded
                             onToggleRequested: pageState.cards.setExpanded(index, !expanded)
                             Layout.fillWidth: true
-                            Layout.bottomMargin: 12
+                            Layout.bottomMargin: Theme.spacingM
                             emoji: model.icon
                             title: model.title
                             accent: Theme.cardKindColor(model.kind)
@@ -245,10 +245,10 @@ Page {
                     GradientCard {
                         objectName: "rawCard"
                         Layout.fillWidth: true
-                        Layout.bottomMargin: 16
+                        Layout.bottomMargin: Theme.spacingL
                         visible: pageState.rawText !== ""
-                        radius: 16
-                        padding: 20
+                        radius: Theme.radiusL
+                        padding: Theme.spacingXl
                         shadowColor: Theme.alpha(Theme.primary, 0.15)
                         shadowOffsetY: 2
                         shadowBlur: 8
@@ -278,17 +278,17 @@ Page {
                         objectName: "markReadButton"
                         Accessible.name: "标记这程已读完"
                         Layout.alignment: Qt.AlignHCenter
-                        leftPadding: 24
-                        rightPadding: 24
-                        topPadding: 12
-                        bottomPadding: 12
+                        leftPadding: Theme.spacingXl
+                        rightPadding: Theme.spacingXl
+                        topPadding: Theme.spacingM
+                        bottomPadding: Theme.spacingM
                         onClicked: {
                             snackBar.avoid = markButton
                             pageState.markRead()
                         }
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                         contentItem: Row {
-                            spacing: 8
+                            spacing: Theme.spacingS
                             Icon {
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: "check-circle-outline"
@@ -303,7 +303,7 @@ Page {
                             }
                         }
                         background: Rectangle {
-                            radius: 8
+                            radius: Theme.radiusS
                             color: Theme.alpha(Theme.primary, markButton.down ? 0.18 : markButton.hovered ? 0.08 : 0)
                             border.color: Theme.primary
                             border.width: 1
@@ -313,7 +313,7 @@ Page {
                     ReadOnCard {
                         objectName: "readOnCard"
                         Layout.fillWidth: true
-                        Layout.topMargin: 24
+                        Layout.topMargin: Theme.spacingXl
                         visible: pageState.readOn.label !== undefined
                         label: pageState.readOn.label || ""
                         target: pageState.readOn.title || ""
@@ -357,7 +357,7 @@ Page {
                 id: expandAll
                 objectName: "expandAllButton"
                 anchors.right: header.right
-                anchors.rightMargin: 4
+                anchors.rightMargin: Theme.spacingXs
                 y: (header.collapsedHeight - height) / 2
                 visible: pageState.parsedCards
                 anyOpen: pageState.cards.anyExpanded
@@ -398,8 +398,8 @@ Page {
                     width: Math.min(scroller.width - 32,
                                     ReadingStyle.columnWidth(Theme.readingWidth, Theme.fontReading * TextScale.factor, 2 * padding))
                     x: (scroller.width - width) / 2
-                    radius: 12
-                    padding: 20
+                    radius: Theme.radiusM
+                    padding: Theme.spacingXl
                     shadowColor: Theme.faintShadow
                     shadowOffsetY: 2
                     shadowBlur: 8
@@ -450,7 +450,7 @@ Page {
                 id: stopoverBookmark
                 objectName: "bookmarkButton"
                 anchors.right: header.right
-                anchors.rightMargin: 4
+                anchors.rightMargin: Theme.spacingXs
                 y: (header.collapsedHeight - height) / 2
                 foreground: header.foreground
                 stageId: page.stageId

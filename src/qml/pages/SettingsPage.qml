@@ -45,7 +45,7 @@ Page {
             width: Math.min(parent.width - 2 * Theme.spacingL, Theme.readingWidth)
             x: (parent.width - width) / 2
             y: Theme.spacingL
-            spacing: 16
+            spacing: Theme.spacingL
 
             Label {
                 objectName: "syncPausedNote"
@@ -72,7 +72,7 @@ Page {
                         id: darkSwitch
                         objectName: "darkModeSwitch"
                         anchors.right: parent.right
-                        anchors.rightMargin: 8
+                        anchors.rightMargin: Theme.spacingS
                         anchors.verticalCenter: parent.verticalCenter
                         Accessible.name: "深色模式"
                         Accessible.description: "适合夜间阅读，保护眼睛"

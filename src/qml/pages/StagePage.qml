@@ -53,15 +53,15 @@ Page {
                 visible: pageState.hasCorePerspective
                 colorFrom: Theme.grounded(Theme.primary)
                 colorTo: Theme.grounded(Theme.goldDeep)
-                radius: 16
-                padding: 20
+                radius: Theme.radiusL
+                padding: Theme.spacingXl
                 shadowColor: Theme.alpha(Theme.primary, 0.3)
                 shadowOffsetY: 4
                 shadowBlur: 10
 
                 ColumnLayout {
                     width: parent.width
-                    spacing: 10
+                    spacing: Theme.spacingM
                     Rectangle {
                         implicitWidth: badge.implicitWidth + 20
                         implicitHeight: badge.implicitHeight + 8
@@ -70,7 +70,7 @@ Page {
                         Row {
                             id: badge
                             anchors.centerIn: parent
-                            spacing: 4
+                            spacing: Theme.spacingXs
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "👁"
@@ -158,11 +158,10 @@ Page {
                 colorFrom: Theme.paleYellow
                 borderColor: Theme.yellow
                 borderWidth: 1
-                radius: 12
-                padding: 14
+                padding: Theme.spacingL
                 RowLayout {
                     width: parent.width
-                    spacing: 10
+                    spacing: Theme.spacingM
                     Icon {
                         Layout.alignment: Qt.AlignTop
                         name: "information-outline"
@@ -185,7 +184,7 @@ Page {
                 objectName: "sectionGrid"
                 Layout.fillWidth: true
                 columns: 3
-                spacing: 6
+                spacing: Theme.spacingS
                 readonly property real cell: Math.max(0, (width - 2 * spacing) / 3)
                 Repeater {
                     model: pageState.sections
@@ -222,12 +221,12 @@ Page {
             GradientCard {
                 objectName: "stopoverCard"
                 Layout.fillWidth: true
-                Layout.topMargin: -4 // 12 below the grid: the column puts 16 between its cards
+                Layout.topMargin: -Theme.spacingXs // 12 below the grid: the column puts 16 between its cards
                 visible: pageState.hasStopover
                 colorFrom: Theme.grounded(Theme.greenFrom)
                 colorTo: Theme.grounded(Theme.greenTo)
-                radius: 16
-                padding: 18
+                radius: Theme.radiusL
+                padding: Theme.spacingL
                 shadowColor: Theme.alpha(Theme.greenDeep, 0.3)
                 shadowOffsetY: 4
                 shadowBlur: 10
@@ -237,17 +236,17 @@ Page {
 
                 RowLayout {
                     width: parent.width
-                    spacing: 14
+                    spacing: Theme.spacingL
                     Rectangle {
                         Layout.preferredWidth: 48
                         Layout.preferredHeight: 48
-                        radius: 24
+                        radius: width / 2
                         color: Theme.insetOnColor
                         Icon { anchors.centerIn: parent; name: "pause"; color: Theme.onColor; size: Theme.iconLarge }
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 3
+                        spacing: Theme.spacingXs
                         Label {
                             text: "驻足"
                             color: Theme.onColorMuted

@@ -60,7 +60,7 @@ Item {
             objectName: "welcomeStage"
             anchors.top: appBar.bottom
             anchors.bottom: hint.top
-            anchors.bottomMargin: 8
+            anchors.bottomMargin: Theme.spacingS
             width: parent.width
             clip: true
 
@@ -93,7 +93,7 @@ Item {
             id: hint
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: tabBar.top
-            anchors.bottomMargin: 10
+            anchors.bottomMargin: Theme.spacingM
             text: "轻触任意处进入"
             font.pixelSize: Theme.fontSmall
             font.letterSpacing: 3.0

@@ -1,0 +1,41 @@
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/report_faults.cmake)
+# Views take every colour, gap and corner from the Theme: a literal in one page drifts
+# from the rest the first time the Theme's steps or palette change.
+# Theme.qml itself is where the literals live. A gap or corner of 0 is no step and may
+# stay; a shape derived from the item (`radius: width / 2`) is fine.
+# Run as: cmake -DQML=<dir> -P check_qml_style.cmake
+set(faults "")
+set(owned "(Layout\\.|anchors\\.)?(spacing|rowSpacing|columnSpacing|margins|leftMargin|rightMargin|topMargin|bottomMargin|padding|leftPadding|rightPadding|topPadding|bottomPadding|horizontalPadding|verticalPadding|topInset|bottomInset|radius)")
+set(literal_step "(^|[^A-Za-z0-9_.])${owned}[ \t]*:[ \t]*-?([1-9]|0?\\.[0-9]*[1-9])")
+set(literal_colour "\"#[0-9A-Fa-f]+\"|Qt\\.(rgba|rgb|hsla|hsva)[ \t]*\\(|[cC]olor[ \t]*:[ \t]*\"")
+file(GLOB_RECURSE views ${QML}/*.qml)
+foreach(path ${views})
+    get_filename_component(file_name ${path} NAME)
+    if(file_name STREQUAL "Theme.qml")
+        continue()
+    endif()
+    # One list item per line; a QML line's own semicolons must not split it.
+    file(READ ${path} content)
+    string(REPLACE ";" "<semicolon>" content "${content}")
+    string(REPLACE "\n" ";" lines "${content}")
+    set(number 0)
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        if(line MATCHES "^[ \t]*//" OR line MATCHES "property[ \t]")
+            continue()
+        endif()
+        if(line MATCHES "${literal_step}")
+            string(STRIP "${line}" shown)
+            string(REPLACE "<semicolon>" "\\;" shown "${shown}")
+            list(APPEND faults "${path}:${number}: a literal gap or corner, not the Theme's: ${shown}")
+        endif()
+        if(line MATCHES "${literal_colour}")
+            string(STRIP "${line}" shown)
+            string(REPLACE "<semicolon>" "\\;" shown "${shown}")
+            list(APPEND faults "${path}:${number}: a literal colour, not the Theme's: ${shown}")
+        endif()
+    endforeach()
+endforeach()
+
+report_faults("${faults}" "Every gap, corner and colour of the views comes from the Theme")
