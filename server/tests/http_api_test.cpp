@@ -149,6 +149,25 @@ private slots:
                                                               QJsonObject{{"key", "settings_x"}, {"value", true}}}));
     }
 
+    // Answers and prayers travel with the account; a prayer deleted on one device stays
+    // deleted when another still sends its older copy. The local prayer list stays home.
+    void answersAndPrayersSyncWithRemovals()
+    {
+        TestServer server;
+        const QString token = server.login("device-a");
+        const QString answer = R"({"stage":"stage_01","section":"1.1","title":"1.1里","text":"第一行\n第二行","saved":5})";
+        const QString prayer = R"({"id":"p1","title":"家庭平安","content":"","status":"active"})";
+        const QString removed = R"({"removed":1772600000000})";
+        const QString added = "2026-03-04T08:00:00.000";
+        QCOMPARE(server.post(push, syncBody({entry("answer.stage_01.1.1", answer, added), entry("prayer.p1", prayer, added),
+                                             entry("prayer_list", "[]", added)}), token).status, 200);
+        QCOMPARE(server.post(push, syncBody({entry("prayer.p1", removed, "2026-03-04T09:00:00.000")}), token).status, 200);
+        const Reply reply = server.post(merge, syncBody({entry("prayer.p1", prayer, added)}), token);
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.json["entries"].toArray(), (QJsonArray{QJsonObject{{"key", "answer.stage_01.1.1"}, {"value", answer}},
+                                                              QJsonObject{{"key", "prayer.p1"}, {"value", removed}}}));
+    }
+
     void pushThenPullSinceTheLastServerTime()
     {
         TestServer server;
@@ -232,6 +251,9 @@ private slots:
         QTest::newRow("value with a lone surrogate")
             << merge << sync(item("journal.2026-03-01", R"("amen\ud800")")) << "\"value\" of \"journal.2026-03-01\" holds a lone surrogate";
         QTest::newRow("value with a NUL") << push << sync(item("settings_a", R"("a\u0000b")")) << "holds a NUL";
+        QTest::newRow("answer with a lone surrogate")
+            << push << sync(item("answer.stage_01.1.1", R"("a\udfff")")) << "\"value\" of \"answer.stage_01.1.1\" holds a lone surrogate";
+        QTest::newRow("prayer with a NUL") << merge << sync(item("prayer.p1", R"("a\u0000b")")) << "holds a NUL";
         QTest::newRow("list item with a lone surrogate")
             << push << sync(item("settings_list", R"(["ok","\udfff"])")) << "holds a lone surrogate";
         QTest::newRow("key with a lone surrogate") << push << sync(item(R"(journal\udc00)", "1")) << "\"key\" holds a lone surrogate";

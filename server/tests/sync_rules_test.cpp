@@ -63,6 +63,14 @@ private slots:
         QTest::newRow("prefix alone is not the reading record")
             << "read_map_old" << QJsonValue(R"({"s.1":50})") << 20LL << QJsonValue(R"({"s.2":30})") << 10LL
             << QJsonValue(R"({"s.1":50})") << 20LL;
+        // A prayer deleted on one device stays deleted: its marker is the later change.
+        const QJsonValue prayer(R"({"id":"p1","title":"家庭平安"})");
+        const QJsonValue removed(R"({"removed":30})");
+        QTest::newRow("removal wins over an older prayer") << "prayer.p1" << prayer << 10LL << removed << 30LL << removed << 30LL;
+        QTest::newRow("older prayer does not undo a removal") << "prayer.p1" << removed << 30LL << prayer << 10LL << removed << 30LL;
+        QTest::newRow("later edit wins over a removal") << "prayer.p1" << removed << 30LL << prayer << 40LL << prayer << 40LL;
+        QTest::newRow("later answer wins") << "answer.stage_01.1.1" << QJsonValue(R"({"text":"a"})") << 10LL
+                                           << QJsonValue(R"({"text":"b"})") << 20LL << QJsonValue(R"({"text":"b"})") << 20LL;
     }
 
     void entryMerge()

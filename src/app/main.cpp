@@ -4,6 +4,7 @@
 #include "app/window_placement.h"
 #include "platform/platform.h"
 #include "services/moved_sections.h"
+#include "services/prayer_store.h"
 #include "services/reading_record.h"
 #include "ui/solvane_app.h"
 
@@ -47,6 +48,8 @@ int main(int argc, char *argv[])
     ReadingRecords::installMergeRule(platform->preferences());
     // Before any page reads the record: marks under ids the handbook changed follow their sections.
     MovedSections::fromAssets().carryOver();
+    // A prayer list kept by an earlier version becomes one synced entry per prayer.
+    PrayerStore::adoptLegacyList(platform->preferences(), platform->clock().now());
 
     SolvaneApp root(Bootstrap::readDarkMode(1500ms));
     SolvaneApp::setInstance(&root);

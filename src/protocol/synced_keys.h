@@ -12,9 +12,12 @@ inline constexpr QLatin1StringView readMap{"read_map"};   // the reading record 
 inline constexpr QLatin1StringView bookmark{"bookmark"};  // "bookmark." + section key
 inline constexpr QLatin1StringView settings{"settings"};  // the synced settings
 inline constexpr QLatin1StringView journal{"journal"};    // "journal." + yyyy-MM-dd
+// These two end in their dot: the local "prayer_list" starts with the same word.
+inline constexpr QLatin1StringView answer{"answer."};     // "answer." + section key
+inline constexpr QLatin1StringView prayer{"prayer."};     // "prayer." + a prayer's id
 
 // The one list of synced prefixes.
-inline constexpr std::array prefixes{readMap, bookmark, settings, journal};
+inline constexpr std::array prefixes{readMap, bookmark, settings, journal, answer, prayer};
 
 bool isSynced(QStringView key);
 

@@ -1,6 +1,7 @@
 #include "services/bookmarks.h"
 
 #include "platform/preferences_store.h"
+#include "services/removal_marker.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,7 +27,7 @@ QString encode(const Bookmark &bookmark)
 
 QString encodeRemoval(qint64 removedAt)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{u"removed"_s, removedAt}}).toJson(QJsonDocument::Compact));
+    return RemovalMarker::encode(removedAt);
 }
 
 std::optional<Bookmark> decode(const QVariant &stored)
@@ -45,13 +46,7 @@ std::optional<Bookmark> decode(const QVariant &stored)
 
 std::optional<qint64> decodeRemoval(const QVariant &stored)
 {
-    if (stored.typeId() != QMetaType::QString)
-        return std::nullopt;
-    const QJsonObject object = QJsonDocument::fromJson(stored.toString().toUtf8()).object();
-    const QJsonValue removed = object.value(u"removed"_s);
-    if (!removed.isDouble() || removed.toDouble() != double(removed.toInteger()))
-        return std::nullopt;
-    return removed.toInteger();
+    return RemovalMarker::decode(stored);
 }
 
 QList<Bookmark> list(const PreferencesStore &store)

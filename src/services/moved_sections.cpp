@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "services/asset_paths.h"
+#include "services/answers.h"
 #include "services/bookmarks.h"
 #include "services/log_categories.h"
 #include "services/reading_places.h"
@@ -66,10 +67,11 @@ bool MovedSections::carryOver() const
         return true;
     const bool marks = carryMarks();
     const bool bookmarks = carryBookmarks();
+    const bool answers = carryAnswers();
     const bool last = carryLastSection();
-    if (!(marks && bookmarks && last))
+    if (!(marks && bookmarks && answers && last))
         qCWarning(lcMoved) << "The reading record could not be carried over to the handbook's new section ids";
-    return marks && bookmarks && last;
+    return marks && bookmarks && answers && last;
 }
 
 // A mark under an old id joins the new id's, the later time kept.
@@ -103,6 +105,26 @@ bool MovedSections::carryBookmarks() const
             changes.insert(Bookmarks::keyOf(bookmark.stageId, sectionId),
                            Bookmarks::encode({bookmark.stageId, sectionId, bookmark.title, bookmark.addedAt}));
         changes.insert(Bookmarks::keyOf(bookmark.stageId, bookmark.sectionId), Bookmarks::encodeRemoval(now));
+    }
+    return changes.isEmpty() || preferences().setValues(changes, now);
+}
+
+// The answer moves to the new key unless one with text stands there already; the old
+// key is emptied, so a sync empties it on the reader's other devices too.
+bool MovedSections::carryAnswers() const
+{
+    const qint64 now = Platform::current().clock().now().toMSecsSinceEpoch();
+    QHash<QString, QVariant> changes;
+    for (const Answer &answer : Answers::list(preferences())) {
+        const QString sectionId = currentId(answer.stageId, answer.sectionId);
+        if (sectionId == answer.sectionId)
+            continue;
+        const std::optional<Answer> standing = Answers::forSection(preferences(), answer.stageId, sectionId);
+        if (!standing || standing->text.trimmed().isEmpty())
+            changes.insert(Answers::keyOf(answer.stageId, sectionId),
+                           Answers::encode({answer.stageId, sectionId, answer.title, answer.text, answer.savedAt}));
+        changes.insert(Answers::keyOf(answer.stageId, answer.sectionId),
+                       Answers::encode({answer.stageId, answer.sectionId, answer.title, QString(), now}));
     }
     return changes.isEmpty() || preferences().setValues(changes, now);
 }

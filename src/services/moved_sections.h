@@ -28,6 +28,7 @@ public:
 private:
     bool carryMarks() const;
     bool carryBookmarks() const;
+    bool carryAnswers() const;
     bool carryLastSection() const;
 
     QHash<QString, QHash<QString, QString>> m_moves; // stage id -> old section id -> new

@@ -66,6 +66,51 @@ bool saveReflection(QDate day, const QString &reference, const QString &text)
     return Reflections::save(preferences(), {day, reference, text, nowMs()});
 }
 
+QList<Answer> answers()
+{
+    return Answers::list(preferences());
+}
+
+std::optional<Answer> answerFor(const QString &stageId, const QString &sectionId)
+{
+    return Answers::forSection(preferences(), stageId, sectionId);
+}
+
+bool saveAnswer(const QString &stageId, const QString &sectionId, const QString &title, const QString &text)
+{
+    return Answers::save(preferences(), {stageId, sectionId, title, text, nowMs()});
+}
+
+QList<Prayer> prayers()
+{
+    return PrayerStore::list(preferences());
+}
+
+std::optional<Prayer> addPrayer(const QString &title, const QString &content)
+{
+    return PrayerStore::add(preferences(), title, content, Platform::current().clock().now());
+}
+
+std::optional<Prayer> editPrayer(const QString &id, const QString &title, const QString &content)
+{
+    return PrayerStore::edit(preferences(), id, title, content);
+}
+
+std::optional<Prayer> markPrayerAnswered(const QString &id)
+{
+    return PrayerStore::markAnswered(preferences(), id, today());
+}
+
+std::optional<Prayer> removePrayer(const QString &id)
+{
+    return PrayerStore::remove(preferences(), id, nowMs());
+}
+
+bool restorePrayer(const Prayer &prayer)
+{
+    return PrayerStore::restore(preferences(), prayer);
+}
+
 qsizetype completedDays()
 {
     return CompletedDays::count(preferences());

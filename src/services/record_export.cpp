@@ -2,6 +2,7 @@
 
 #include "platform/preferences_store.h"
 #include "services/completed_days.h"
+#include "services/prayer_store.h"
 #include "services/section_label.h"
 #include "services/storage_keys.h"
 
@@ -14,9 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kPrayersKey = PreferenceKeys::prayerList.name;
-const QStringList kPrayerFields{u"title"_s, u"content"_s, u"category"_s, u"status"_s, u"date"_s};
 
 // Local time with its offset, so the file says when it was for the reader.
 QString isoTime(qint64 ms)
@@ -33,14 +31,12 @@ QString readableTime(qint64 ms)
 QJsonArray storedPrayers(const PreferencesStore &store)
 {
     QJsonArray prayers;
-    const QJsonArray stored = QJsonDocument::fromJson(store.string(kPrayersKey).value_or(QString()).toUtf8()).array();
-    for (const QJsonValue &value : stored) {
-        const QJsonObject prayer = value.toObject();
-        QJsonObject kept;
-        for (const QString &field : kPrayerFields)
-            kept.insert(field, prayer.value(field).toString());
-        if (!kept.value(u"title"_s).toString().isEmpty())
-            prayers.append(kept);
+    for (const Prayer &prayer : PrayerStore::list(store)) {
+        QJsonObject kept{{u"title"_s, prayer.title},   {u"content"_s, prayer.content}, {u"category"_s, prayer.category},
+                         {u"status"_s, prayer.status}, {u"date"_s, prayer.date}};
+        if (!prayer.answeredOn.isEmpty())
+            kept.insert(u"answered"_s, prayer.answeredOn);
+        prayers.append(kept);
     }
     return prayers;
 }
@@ -84,6 +80,7 @@ RecordSnapshot collect(const PreferencesStore &store, const QDateTime &now)
             ReadingRecords::decode(store.value(PreferenceKeys::readMap.name)),
             Bookmarks::list(store),
             Reflections::list(store),
+            Answers::list(store),
             storedPrayers(store),
             CompletedDays::read(store)};
 }
@@ -114,10 +111,23 @@ QString markdown(const RecordSnapshot &snapshot)
     if (snapshot.reflections.isEmpty())
         out << QString() << u"（暂无）"_s;
 
+    out << QString() << u"## 我的回答"_s;
+    for (const Answer &answer : snapshot.answers) {
+        const QString place = sectionLabel(answer.stageId, answer.sectionId);
+        out << QString() << u"### %1（%2，%3）"_s.arg(answer.title.isEmpty() ? place : answer.title, place,
+                                                  readableTime(answer.savedAt));
+        out << QString() << quoted(answer.text);
+    }
+    if (snapshot.answers.isEmpty())
+        out << QString() << u"（暂无）"_s;
+
     out << QString() << u"## 我的祷告"_s << QString();
     for (const QJsonValue &value : snapshot.prayers) {
         const QJsonObject prayer = value.toObject();
-        const QString status = prayer.value(u"status"_s).toString() == u"answered"_s ? u"已应允"_s : u"进行中"_s;
+        const QString answered = prayer.value(u"answered"_s).toString();
+        const QString status = prayer.value(u"status"_s).toString() != u"answered"_s ? u"进行中"_s
+                               : answered.isEmpty()                                 ? u"已应允"_s
+                                                                                    : u"%1 应允"_s.arg(answered);
         QString line = u"- [%1] %2"_s.arg(status, prayer.value(u"title"_s).toString());
         if (const QString content = prayer.value(u"content"_s).toString(); !content.isEmpty())
             line += u"：%1"_s.arg(content);
@@ -147,6 +157,13 @@ QByteArray json(const RecordSnapshot &snapshot)
                                        {u"reference"_s, reflection.reference},
                                        {u"text"_s, reflection.text},
                                        {u"saved_at"_s, isoTime(reflection.savedAt)}});
+    QJsonArray answers;
+    for (const Answer &answer : snapshot.answers)
+        answers.append(QJsonObject{{u"stage"_s, answer.stageId},
+                                   {u"section"_s, answer.sectionId},
+                                   {u"title"_s, answer.title},
+                                   {u"text"_s, answer.text},
+                                   {u"saved_at"_s, isoTime(answer.savedAt)}});
     QJsonArray completed;
     for (const QDate &day : snapshot.completedDays)
         completed.append(day.toString(Qt::ISODate));
@@ -154,6 +171,7 @@ QByteArray json(const RecordSnapshot &snapshot)
                                {u"reading_record"_s, reading},
                                {u"bookmarks"_s, bookmarks},
                                {u"reflections"_s, reflections},
+                               {u"answers"_s, answers},
                                {u"prayers"_s, snapshot.prayers},
                                {u"completed_devotional_days"_s, completed}};
     return QJsonDocument(document).toJson(QJsonDocument::Indented);

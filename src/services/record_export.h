@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/answers.h"
 #include "services/bookmarks.h"
 #include "services/reading_record.h"
 #include "services/reflections.h"
@@ -19,7 +20,8 @@ struct RecordSnapshot
     ReadingRecord reading;
     QList<Bookmark> bookmarks;
     QList<Reflection> reflections;
-    QJsonArray prayers; // the stored prayers: title, content, category, status, date
+    QList<Answer> answers;
+    QJsonArray prayers; // the stored prayers: title, content, category, status, date, answered
     QList<QDate> completedDays;
 };
 

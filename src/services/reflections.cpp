@@ -58,9 +58,10 @@ QList<Reflection> list(const PreferencesStore &store)
     return reflections;
 }
 
-bool save(PreferencesStore &store, Reflection reflection)
+bool save(PreferencesStore &store, const Reflection &reflection)
 {
-    reflection.text.truncate(kMaxTextLength);
+    if (!WrittenText::fits(reflection.text, kMaxTextLength))
+        return false;
     const QString key = keyOf(reflection.day);
     const auto stored = forDay(store, reflection.day);
     if (stored && stored->text == reflection.text && stored->reference == reflection.reference)

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "services/storage_keys.h"
+#include "services/written_text.h"
 
 class PreferencesStore;
 
@@ -26,17 +27,16 @@ struct Reflection
 namespace Reflections {
 
 inline const QString kPrefix = PreferenceKeys::journalPrefix + u'.';
-// Far more than anyone types in a day, and a small part of what the server takes in
-// one request (1 MB by default).
-constexpr qsizetype kMaxTextLength = 20000;
+constexpr qsizetype kMaxTextLength = WrittenText::kMaxLength;
 
 QString keyOf(QDate day);
 
 std::optional<Reflection> forDay(const PreferencesStore &store, QDate day);
 // The days with text, newest first; unreadable entries are left out.
 QList<Reflection> list(const PreferencesStore &store);
-// Stores the reflection (its text cut at kMaxTextLength); false when it could not be stored.
-bool save(PreferencesStore &store, Reflection reflection);
+// False when it could not be stored: a text over kMaxTextLength is refused whole, and
+// what was stored before stays.
+bool save(PreferencesStore &store, const Reflection &reflection);
 
 QString encode(const Reflection &reflection);
 std::optional<Reflection> decode(QDate day, const QVariant &stored);

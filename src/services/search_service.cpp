@@ -99,3 +99,27 @@ QCoro::Task<QList<reader::SearchHit>> SearchService::find(Index index, QString q
     const QFuture<QList<reader::SearchHit>> answer = QtConcurrent::run([index, query] { return index->find(query); });
     co_return co_await answer;
 }
+
+reader::SearchIndex SearchService::answerIndex(const QList<Answer> &answers)
+{
+    reader::SearchIndex index;
+    for (const Answer &answer : answers) {
+        reader::SearchDocument document;
+        document.stageId = answer.stageId;
+        document.sectionId = answer.sectionId;
+        document.title = answer.title;
+        document.passages = {{-1, answer.text}};
+        index.add(std::move(document));
+    }
+    return index;
+}
+
+QCoro::Task<SearchService::AnswerHits> SearchService::findInAnswers(QList<Answer> answers, QString query)
+{
+    const QFuture<AnswerHits> found = QtConcurrent::run([answers, query] {
+        auto index = std::make_shared<const reader::SearchIndex>(answerIndex(answers));
+        QList<reader::SearchHit> hits = index->find(query);
+        return AnswerHits{std::move(index), std::move(hits)};
+    });
+    co_return co_await found;
+}

@@ -19,6 +19,11 @@ inline constexpr QLatin1StringView bookmarkPrefix = SyncedKeys::bookmark;
 inline constexpr QLatin1StringView settingsPrefix = SyncedKeys::settings;
 // Reflections, one key per day: "journal." + yyyy-MM-dd (reflections.h).
 inline constexpr QLatin1StringView journalPrefix = SyncedKeys::journal;
+// These two end in their dot: the local prayer_list shares the word.
+// Answers to a section's questions, one key per section: "answer." + section key (answers.h).
+inline constexpr QLatin1StringView answerPrefix = SyncedKeys::answer;
+// Prayers, one key per prayer: "prayer." + its id, or its removal marker (prayer_store.h).
+inline constexpr QLatin1StringView prayerPrefix = SyncedKeys::prayer;
 
 // Name on disk, default, synced or local. Texts marked JSON hold a JSON document.
 inline constexpr PreferenceKey<QString> readMap{"read_map", "{}", Synced}; // JSON: the reading record (reading_record.h)
@@ -59,7 +64,8 @@ inline constexpr PreferenceKey<qint64> devotionalDays{"devotional_days", 0, Loca
 // JSON array of the local dates (yyyy-MM-dd) on which the devotional was completed.
 inline constexpr PreferenceKey<QString> completedDays{"devotional_completed_days", "[]", Local};
 
-inline constexpr PreferenceKey<QString> prayerList{"prayer_list", "[]", Local}; // JSON array (prayer_store.h)
+// JSON array: the prayer list as earlier versions kept it, taken over once into prayer. keys (prayer_store.h).
+inline constexpr PreferenceKey<QString> prayerList{"prayer_list", "[]", Local};
 inline constexpr PreferenceKey<QString> searchRecent{"search_recent", "[]", Local}; // JSON array of recent queries
 inline constexpr PreferenceKey<QString> lastSection{"reading_last_section", "", Local}; // JSON object: the continue button's section
 // JSON array of {"section": stage + "/" + section, "open": [card indexes]}, latest first (reading_places.h).

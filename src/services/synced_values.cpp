@@ -1,8 +1,11 @@
 #include "services/synced_values.h"
 
+#include "services/answers.h"
 #include "services/bookmarks.h"
+#include "services/prayer_store.h"
 #include "services/reading_preferences.h"
 #include "services/reflections.h"
+#include "services/removal_marker.h"
 #include "services/storage_keys.h"
 
 #include <QJsonDocument>
@@ -54,6 +57,20 @@ std::optional<QVariant> reflection(const QString &key, const QVariant &value, QS
     return value;
 }
 
+std::optional<QVariant> answer(const QString &key, const QVariant &value, QString *why)
+{
+    if (!Answers::decode(key, value))
+        return refused(why, u"not an answer of this section within the length limit"_s);
+    return value;
+}
+
+std::optional<QVariant> prayer(const QString &key, const QVariant &value, QString *why)
+{
+    if (!RemovalMarker::decode(value) && !PrayerStore::decode(key, value))
+        return refused(why, u"not this prayer within the length limits, nor its removal"_s);
+    return value;
+}
+
 std::optional<QVariant> textScale(const QVariant &value, QString *why)
 {
     if (!isNumber(value))
@@ -91,6 +108,10 @@ std::optional<QVariant> accepted(const QString &key, const QVariant &value, QStr
         return bookmark(key, value, why);
     if (key.startsWith(Reflections::kPrefix))
         return reflection(key, value, why);
+    if (key.startsWith(Answers::kPrefix))
+        return answer(key, value, why);
+    if (key.startsWith(PrayerStore::kPrefix))
+        return prayer(key, value, why);
     return value;
 }
 

@@ -5,7 +5,8 @@
 #include <optional>
 
 // What each synced key may hold when a sync reply brings it: a bookmark its stored
-// object, a reflection its day's text, the text size a number in its range. A
+// object, a reflection its day's text, an answer its section's text, a prayer itself
+// or its removal marker, the text size a number in its range. A
 // value that does not fit its key is never stored.
 namespace SyncedValues {
 

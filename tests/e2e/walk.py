@@ -40,7 +40,7 @@ if len(sys.argv) >= 2 and sys.argv[1] == "--device":
 
 import pyatspi  # noqa: E402  (after the bus address is known)
 
-from driver import Program, StepFailed, log, name_of  # noqa: E402
+from driver import Program, StepFailed, log, name_of, text_of  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAM = os.environ["SOLVANE_BIN"]
@@ -300,26 +300,191 @@ def step_settings(home, origin):
         app.kill()
 
 
+def open_prayers(app):
+    app.click_on("我的", TAB)
+    app.press_on("我的祷告", BUTTON)
+    return app.wait_for("显示：进行中", pyatspi.ROLE_RADIO_BUTTON, timeout=10)
+
+
+def type_into(app, field_name, text):
+    """Replaces what the field holds by `text`, a character at a time, each checked: on a
+    busy machine xdotool's typing of Chinese now and then drops one, which is typed again."""
+    field = app.wait_for(field_name, pyatspi.ROLE_TEXT, timeout=10)
+    app.click(field)
+    app.key("ctrl+a")
+    app.key("BackSpace")
+    app.wait(lambda: text_of(field) == "", 5, f"the field {field_name!r} to empty")
+    for end in range(1, len(text) + 1):
+        want = text[:end]
+        for attempt in range(4):
+            app.type_text(want[-1])
+            try:
+                app.wait(lambda: text_of(field) == want, 3, f"the field to hold {want!r}")
+                break
+            except StepFailed:
+                if attempt == 3:
+                    raise
+                # A lost key left the text as it was; anything else typed is taken back.
+                for _ in range(len(text_of(field)) - (end - 1)):
+                    app.key("BackSpace")
+    return field
+
+
+def fill_prayer_sheet(app, title):
+    type_into(app, "祷告事项", title)
+
+
+def add_prayer(app, title):
+    app.press_on("添加祷告", BUTTON)
+    fill_prayer_sheet(app, title)
+    app.press_on("提交祷告", BUTTON)
+    app.wait_for(title, pyatspi.ROLE_LABEL, timeout=10)
+
+
 def step_prayers(home, origin):
+    """Add, edit, answer, filter, delete and undo a prayer, by accessible actions; the samples only while none is kept."""
     app = program(home).start()
-    title = "新店开张"
+    title, edited = "新店开张", "新店顺利开张"
     try:
         enter_main_screen(app)
-        app.click_on("我的", TAB)
-        app.click_on("我的祷告", BUTTON)
-        app.click_on("添加祷告", BUTTON)
-        field = app.wait_for("祷告事项", pyatspi.ROLE_TEXT)
-        app.click(field)
-        app.type_text(title)
-        app.wait(lambda: app.find(title, pyatspi.ROLE_TEXT), 5, f"the field to hold {title!r}")
-        app.click_on("提交祷告", BUTTON)
-        app.wait_for(title, timeout=10)
+        open_prayers(app)
+        app.wait_for("示例", timeout=10)
+        add_prayer(app, title)
+        app.wait_gone("示例")
+        audited(app, "the prayer list")
+
+        app.press_on("编辑 " + title, BUTTON)
+        fill_prayer_sheet(app, edited)
+        app.press_on("保存修改", BUTTON)
+        app.wait_for(edited, pyatspi.ROLE_LABEL, timeout=10)
+
+        app.press_on("标为已应允 " + edited, BUTTON)
+        app.wait_for(f"“{edited}”已移到已应允", timeout=10)
+        app.wait_for("没有进行中的祷告", timeout=10)
+        answered = app.press_on("显示：已应允", pyatspi.ROLE_RADIO_BUTTON)
+        app.wait(lambda: checked(answered), 5, "已应允 to be the chosen filter")
+        app.wait_for(edited, pyatspi.ROLE_LABEL, timeout=10)
+        app.wait_for(contains="应允于 ", timeout=10)
+
+        # Deleted, the list is empty again and shows the samples; the snack bar's undo brings it back.
+        app.press_on("删除 " + edited, BUTTON)
+        app.wait_for(f"已删除“{edited}”", timeout=10)
+        app.wait_for("示例", timeout=10)
+        app.press_on("撤销", BUTTON)
+        app.wait_for(edited, pyatspi.ROLE_LABEL, timeout=10)
+        app.wait_gone("示例")
         app.quit()
+
         app.start()
         enter_main_screen(app)
-        app.click_on("我的", TAB)
-        app.click_on("我的祷告", BUTTON)
-        app.wait_for(title, timeout=10)
+        open_prayers(app)
+        app.wait_gone(edited, pyatspi.ROLE_LABEL)
+        app.press_on("显示：已应允", pyatspi.ROLE_RADIO_BUTTON)
+        app.wait_for(edited, pyatspi.ROLE_LABEL, timeout=10)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def open_section_8_2(app):
+    app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
+    app.click_on(contains="8.2里", role=BUTTON, timeout=15)
+    app.wait_for(contains="爱惜光阴", timeout=15)
+
+
+def write_answer(app, text):
+    """The answer under 8.2's questions, typed into its field."""
+    type_into(app, "我的回答", text)
+
+
+def scroll_profile_to_answers(app):
+    """Keys into the 我的 tab (focus on its first row), then End to the answers at its foot."""
+    app.click_on("我的", TAB)
+    app.focus(app.wait_for("我的祷告", BUTTON, timeout=10))
+    return app.scroll_to_end_for(contains="打开回答 8.2里", role=BUTTON)
+
+
+def step_answers(home, origin):
+    """An answer under a section's questions kept through a kill, listed on 我的 and found by the search."""
+    app = program(home).start()
+    answer = "先把时间交给神"
+    try:
+        enter_main_screen(app)
+        open_section_8_2(app)
+        write_answer(app, answer)
+        time.sleep(1)
+        app.kill()
+        app.start()
+        enter_main_screen(app)
+
+        row = scroll_profile_to_answers(app)
+        audited(app, "the 我的 tab")
+        app.press(row)
+        app.wait_for(contains=answer, role=pyatspi.ROLE_TEXT, timeout=15)
+        back(app)
+        app.wait_for(contains="打开回答 8.2里", role=BUTTON, timeout=10)
+
+        app.key("ctrl+f")
+        # The handbook's passages first; the reader's own answer after them, at the foot.
+        type_into(app, "搜索手册", "交给神")
+        app.focus(app.wait_for(contains="5.4 若不是耶和华建造", role=BUTTON, timeout=15))
+        app.press(app.scroll_to_end_for(contains="我的回答：8.2里", role=BUTTON))
+        app.wait_for(contains=answer, role=pyatspi.ROLE_TEXT, timeout=15)
+        back(app)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_answer_and_pray(home, origin):
+    """An answer and a prayer written on this device, sent by hand."""
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        open_section_8_2(app)
+        write_answer(app, "在第一台写的回答")
+        back(app)   # the draft is saved as the page closes
+        back(app)
+        open_prayers(app)
+        add_prayer(app, "同工合一")
+        back(app)
+        sync_by_hand(app)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_see_answer_and_delete_prayer(home, origin):
+    """After a sync the other device's answer and prayer are here; the prayer is deleted and that sent."""
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        sync_by_hand(app)
+        scroll_profile_to_answers(app)
+        app.key("Home")
+        open_prayers(app)
+        app.wait_for("同工合一", pyatspi.ROLE_LABEL, timeout=10)
+        app.press_on("删除 同工合一", BUTTON)
+        app.wait_for("已删除“同工合一”", timeout=10)
+        back(app)
+        sync_by_hand(app)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_see_prayer_stay_deleted(home, origin):
+    """The device that still held the prayer syncs twice: it is gone and stays gone."""
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        for _ in range(2):
+            sync_by_hand(app)
+            open_prayers(app)
+            app.wait_for("示例", timeout=10)
+            if app.find("同工合一", pyatspi.ROLE_LABEL):
+                raise StepFailed("the prayer deleted on the other device came back")
+            back(app)
         app.quit()
     finally:
         app.kill()
@@ -850,6 +1015,10 @@ STEPS = {
     "write_reflection": step_write_reflection,
     "see_reflection": step_see_reflection,
     "log_out_unsynced": step_log_out_unsynced,
+    "answers": step_answers,
+    "answer_and_pray": step_answer_and_pray,
+    "see_answer_and_delete_prayer": step_see_answer_and_delete_prayer,
+    "see_prayer_stay_deleted": step_see_prayer_stay_deleted,
 }
 
 
@@ -897,6 +1066,11 @@ PATHS = {
                    ("see_reflection", "east", {"TZ": EAST_ZONE, "E2E_REFLECTION": "西边后写的心得"}),
                    ("see_reflection", "west", {"TZ": WEST_ZONE, "E2E_REFLECTION": "西边后写的心得"})],
     "log_out": [("log_out_unsynced", "reader")],
+    "answers": [("answers", "reader")],
+    # An answer and a prayer reach the second device; the prayer deleted there stays deleted on the first.
+    "salon_sync": [("set_address", "first"), ("set_address", "second"), link_devices,
+                   ("answer_and_pray", "first"), ("see_answer_and_delete_prayer", "second"),
+                   ("see_prayer_stay_deleted", "first")],
 }
 
 

@@ -431,6 +431,10 @@ void TestWireForms::syncedKeys_data()
     QTest::newRow("bookmark") << "bookmark.stage_01.1.1" << true;
     QTest::newRow("setting") << "settings_text_scale" << true;
     QTest::newRow("reflection") << "journal.2026-03-04" << true;
+    QTest::newRow("answer") << "answer.stage_01.1.1" << true;
+    QTest::newRow("prayer") << "prayer.5d1c" << true;
+    QTest::newRow("the local prayer list") << "prayer_list" << false;
+    QTest::newRow("answer without its dot") << "answers" << false;
     QTest::newRow("case counts") << "Read_map" << false;
     QTest::newRow("sync device id") << "device_id" << false;
     QTest::newRow("server address") << "api_base_url" << false;

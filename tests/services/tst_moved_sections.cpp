@@ -1,4 +1,5 @@
 #include "reader/stage_layout.h"
+#include "services/answers.h"
 #include "services/asset_paths.h"
 #include "services/bookmarks.h"
 #include "services/content_service.h"
@@ -69,6 +70,7 @@ void TestMovedSections::oldMarksLandOnTheSameSections()
     PreferencesStore &store = platform.preferences();
     store.setString(PreferenceKeys::readMap.name, ReadingRecords::encode({{stageId + '.' + oldId, 1'700'000'000'000}}));
     QVERIFY(Bookmarks::add(store, {stageId, oldId, "旧的书签", 1'700'000'000'000}));
+    QVERIFY(Answers::save(store, {stageId, oldId, "旧的标题", "旧的回答", 1'700'000'000'000}));
     QVERIFY(ReadingPlaces::setLastSection({stageId, oldId, "旧的位置", 420}));
 
     QVERIFY(MovedSections::fromAssets().carryOver());
@@ -78,6 +80,7 @@ void TestMovedSections::oldMarksLandOnTheSameSections()
     const QString sectionId = record.firstKey().mid(stageId.size() + 1);
     QCOMPARE(titleOf(stageId, sectionId), title);
     QCOMPARE(Bookmarks::list(store), (QList<Bookmark>{{stageId, sectionId, "旧的书签", 1'700'000'000'000}}));
+    QCOMPARE(Answers::list(store), (QList<Answer>{{stageId, sectionId, "旧的标题", "旧的回答", 1'700'000'000'000}}));
     QVERIFY(ReadingPlaces::lastSection() == (ReadingPlaces::LastSection{stageId, sectionId, "旧的位置", 420}));
 
     // The next start finds nothing left to carry.
@@ -117,6 +120,9 @@ void TestMovedSections::laterMarkAndStandingBookmarkWin()
                                             {"stage_01.1.2", 2000}, {"stage_02.1.9", 7000}}));
     QVERIFY(Bookmarks::add(store, {"stage_01", "1.9", "旧", 100}));
     QVERIFY(Bookmarks::add(store, {"stage_01", "1.1", "新", 200}));
+    QVERIFY(Answers::save(store, {"stage_01", "1.9", "", "旧的回答", 100}));
+    QVERIFY(Answers::save(store, {"stage_01", "1.1", "", "新的回答", 200}));
+    QVERIFY(Answers::save(store, {"stage_01", "1.8", "", "移过去的回答", 300}));
     platform.clock().set(QDateTime::fromMSecsSinceEpoch(9000, Qt::UTC));
 
     QVERIFY(moved.carryOver());
@@ -126,6 +132,10 @@ void TestMovedSections::laterMarkAndStandingBookmarkWin()
     QCOMPARE(Bookmarks::list(store), (QList<Bookmark>{{"stage_01", "1.1", "新", 200}}));
     // The old key keeps a removal, so the sync takes the bookmark off the other devices' old id too.
     QCOMPARE(store.string("bookmark.stage_01.1.9"), Bookmarks::encodeRemoval(9000));
+    // An answer standing at the new id stays; one moved empties its old key, which the sync carries too.
+    QCOMPARE(Answers::list(store), (QList<Answer>{{"stage_01", "1.2", "", "移过去的回答", 300},
+                                                  {"stage_01", "1.1", "", "新的回答", 200}}));
+    QCOMPARE(Answers::forSection(store, "stage_01", "1.9")->text, QString());
 }
 
 // A salon's own handbook beside the program, without a list of its own, must not

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 #include "scoped_time_zone.h"
 #include "services/completed_days.h"
+#include "services/prayer_store.h"
 #include "services/record_export.h"
 #include "services/storage_keys.h"
 #include "test_platform.h"
@@ -46,10 +47,17 @@ const char *const kMarkdown = R"(# 我的记录
 
 > 安静
 
+## 我的回答
+
+### 3.1里 根与枝（第3程 · 3.1，2026-03-04 08:00）
+
+> 扎根
+> # 不是标题
+
 ## 我的祷告
 
-- [进行中] 家庭平安：求神保守家人健康（家庭，2026-03-20）
-- [已应允] 团队合一（团队，2026-03-10）
+- [进行中] 家庭平安：求神保守家人健康（祷告，2026-03-03）
+- [2026-03-04 应允] 团队合一（祷告，2026-03-02）
 
 ## 光照天数
 
@@ -57,6 +65,15 @@ const char *const kMarkdown = R"(# 我的记录
 )";
 
 const char *const kJson = R"({
+    "answers": [
+        {
+            "saved_at": "2026-03-04T08:00:00+08:00",
+            "section": "3.1",
+            "stage": "stage_03",
+            "text": "扎根\n# 不是标题",
+            "title": "3.1里 根与枝"
+        }
+    ],
     "bookmarks": [
         {
             "added_at": "2026-03-03T08:00:00+08:00",
@@ -72,16 +89,17 @@ const char *const kJson = R"({
     "exported_at": "2026-03-04T10:00:00+08:00",
     "prayers": [
         {
-            "category": "家庭",
+            "category": "祷告",
             "content": "求神保守家人健康",
-            "date": "2026-03-20",
+            "date": "2026-03-03",
             "status": "active",
             "title": "家庭平安"
         },
         {
-            "category": "团队",
+            "answered": "2026-03-04",
+            "category": "祷告",
             "content": "",
-            "date": "2026-03-10",
+            "date": "2026-03-02",
             "status": "answered",
             "title": "团队合一"
         }
@@ -136,10 +154,13 @@ void TestRecordExport::writesTheReadersRecordAndNothingSecret()
     Bookmarks::remove(store, "stage_05", "5.1", at("2026-03-03T09:00:00"));
     Reflections::save(store, {QDate(2026, 3, 4), "诗篇 23:1", "耶和华是我的牧者\n\n# 不是标题", at("2026-03-04T07:30:00")});
     Reflections::save(store, {QDate(2026, 3, 2), "", "安静", at("2026-03-02T07:30:00")});
-    store.setString(PreferenceKeys::prayerList.name, R"([{"id":"9","title":"家庭平安","content":"求神保守家人健康","category":"家庭",)"
-                                   R"("status":"active","date":"2026-03-20","secret":"x"},)"
-                                   R"({"title":"团队合一","category":"团队","status":"answered","date":"2026-03-10"},)"
-                                   R"({"content":"no title"}])");
+    Answers::save(store, {"stage_03", "3.1", "3.1里 根与枝", "扎根\n# 不是标题", at("2026-03-04T08:00:00")});
+    const auto day = [](const char *localTime) { return QDateTime::fromString(QString::fromLatin1(localTime), Qt::ISODate); };
+    QVERIFY(PrayerStore::add(store, "家庭平安", "求神保守家人健康", day("2026-03-03T08:00:00")));
+    const std::optional<Prayer> answered = PrayerStore::add(store, "团队合一", "", day("2026-03-02T08:00:00"));
+    QVERIFY(answered && PrayerStore::markAnswered(store, answered->id, QDate(2026, 3, 4)));
+    const std::optional<Prayer> removed = PrayerStore::add(store, "已删的祷告", "", day("2026-03-01T08:00:00"));
+    QVERIFY(removed && PrayerStore::remove(store, removed->id, at("2026-03-02T08:00:00")));
     store.setString(CompletedDays::kKey, R"(["2026-03-04","2026-03-02"])");
     // What must never leave: identities, the server, the sync's state.
     store.setString(PreferenceKeys::firstSyncStamp.name, "1772587815042");

@@ -10,7 +10,7 @@ class TestReflections : public QObject
 private slots:
     void keptPerDayAndListedNewestFirst();
     void emptyingADayKeepsItsKey();
-    void oversizedTextIsCut();
+    void oversizedTextIsRefused();
 };
 
 void TestReflections::keptPerDayAndListedNewestFirst()
@@ -51,12 +51,15 @@ void TestReflections::emptyingADayKeepsItsKey()
     QVERIFY(Reflections::list(store).isEmpty());
 }
 
-void TestReflections::oversizedTextIsCut()
+void TestReflections::oversizedTextIsRefused()
 {
     TestPlatform platform;
+    const QDate day(2026, 3, 4);
+    QVERIFY(Reflections::save(platform.preferences(), {day, "", "先写下的", 1}));
     const QString huge(Reflections::kMaxTextLength + 10, QChar(u'字'));
-    QVERIFY(Reflections::save(platform.preferences(), {QDate(2026, 3, 4), "", huge, 1}));
-    QCOMPARE(Reflections::forDay(platform.preferences(), QDate(2026, 3, 4))->text.size(), Reflections::kMaxTextLength);
+    QVERIFY(!Reflections::save(platform.preferences(), {day, "", huge, 2}));
+    // Nothing of the refused text is kept, and what was kept before stays.
+    QCOMPARE(Reflections::forDay(platform.preferences(), day)->text, QString("先写下的"));
 }
 
 QTEST_GUILESS_MAIN(TestReflections)

@@ -1,6 +1,8 @@
 #include "scoped_time_zone.h"
 #include "services/access_service.h"
+#include "services/answers.h"
 #include "services/bookmarks.h"
+#include "services/prayer_store.h"
 #include "services/local_account.h"
 #include "services/reflections.h"
 #include "services/startup_tasks.h"
@@ -493,6 +495,26 @@ void TestSyncService::eachSyncedKeyTakesOnlyItsOwnForm_data()
     QTest::newRow("reflection without text") << journalKey << text(R"({"saved":1})") << before;
     QTest::newRow("reflection over the length limit") << journalKey << text(overLong) << before;
     QTest::newRow("reflection of no day") << "journal.someday" << text(reflection) << before;
+    const QString answerKey = "answer.stage_01.1.1";
+    const QString answer = Answers::encode({"stage_01", "1.1", "1.1里", "我的回答", 1772600000000});
+    const QString otherAnswer = Answers::encode({"stage_01", "1.2", "1.2里", "别处", 1772600000000});
+    const QString longAnswer = Answers::encode({"stage_01", "1.1", "", QString(Answers::kMaxTextLength + 1, u'字'), 1});
+    QTest::newRow("answer") << answerKey << text(answer) << QVariant(answer);
+    QTest::newRow("answer of another section") << answerKey << text(otherAnswer) << before;
+    QTest::newRow("answer over the length limit") << answerKey << text(longAnswer) << before;
+    QTest::newRow("answer as number") << answerKey << QByteArray("1") << before;
+    Prayer prayer{"p1", "家庭平安", "", "祷告", "answered", "2026-03-04", "2026-03-05", 1772600000000};
+    const QString prayerText = PrayerStore::encode(prayer);
+    prayer.id = "p2";
+    const QString otherPrayer = PrayerStore::encode(prayer);
+    prayer.id = "p1";
+    prayer.title = QString(PrayerStore::kMaxTitleLength + 1, u'祷');
+    const QString longPrayer = PrayerStore::encode(prayer);
+    QTest::newRow("prayer") << "prayer.p1" << text(prayerText) << QVariant(prayerText);
+    QTest::newRow("prayer removal") << "prayer.p1" << text(removal) << QVariant(removal);
+    QTest::newRow("prayer under another id") << "prayer.p1" << text(otherPrayer) << before;
+    QTest::newRow("prayer over the title limit") << "prayer.p1" << text(longPrayer) << before;
+    QTest::newRow("prayer without a title") << "prayer.p1" << text(R"({"id":"p1"})") << before;
     QTest::newRow("text scale") << "settings_text_scale" << QByteArray("1.35") << QVariant(1.35);
     QTest::newRow("text scale written as integer") << "settings_text_scale" << QByteArray("1") << QVariant(1.0);
     QTest::newRow("text scale 1e308") << "settings_text_scale" << QByteArray("1e308") << before;

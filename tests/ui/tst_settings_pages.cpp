@@ -27,8 +27,10 @@ class TestSettingsPages : public QObject
 private slots:
     void initTestCase();
 
-    void prayersSeedOnceAndKeepWhatWasTyped();
-    void emptyPrayerTitleAddsNothing();
+    void samplesShowOnlyWhileNoPrayerIsKept();
+    void prayersAreEditedAnsweredFilteredAndRemovedWithUndo();
+    void refusedPrayerKeepsTheListAsItWas_data();
+    void refusedPrayerKeepsTheListAsItWas();
 
     void frequencyLabels_data();
     void frequencyLabels();
@@ -75,29 +77,95 @@ void TestSettingsPages::initTestCase()
     Bootstrap::prepareApplication();
 }
 
-void TestSettingsPages::prayersSeedOnceAndKeepWhatWasTyped()
+void TestSettingsPages::samplesShowOnlyWhileNoPrayerIsKept()
 {
     TestPlatform platform;
     platform.clock().set(QDateTime(QDate(2026, 12, 5), QTime(9, 0)));
     {
         PrayerListModel model;
+        QVERIFY(model.showingSamples());
         QCOMPARE(prayerTitles(model), (QStringList{"公司融资顺利", "家庭平安"}));
+        QVERIFY(model.data(model.index(0), PrayerListModel::SampleRole).toBool());
+        model.setShowAnswered(true);
+        QCOMPARE(prayerTitles(model), QStringList{"团队合一"});
+        model.setShowAnswered(false);
+
         QVERIFY(model.submit("  新店开张  ", "求神赐智慧"));
-        QCOMPARE(prayerTitles(model), (QStringList{"新店开张", "公司融资顺利", "家庭平安"}));
+        QVERIFY(!model.showingSamples());
+        QCOMPARE(prayerTitles(model), QStringList{"新店开张"});
+        QVERIFY(!model.data(model.index(0), PrayerListModel::SampleRole).toBool());
         QCOMPARE(model.data(model.index(0), PrayerListModel::DateRole).toString(), QString("2026-12-05"));
     }
+    // Only the reader's own prayer was stored, never a sample.
+    QCOMPARE(PrayerStore::list(platform.preferences()).size(), 1);
     platform.restart();
     PrayerListModel reopened;
-    QCOMPARE(prayerTitles(reopened), (QStringList{"新店开张", "公司融资顺利", "家庭平安"}));
+    QCOMPARE(prayerTitles(reopened), QStringList{"新店开张"});
 }
 
-void TestSettingsPages::emptyPrayerTitleAddsNothing()
+void TestSettingsPages::prayersAreEditedAnsweredFilteredAndRemovedWithUndo()
 {
     TestPlatform platform;
+    platform.clock().set(QDateTime(QDate(2026, 12, 5), QTime(9, 0)));
     PrayerListModel model;
-    QVERIFY(!model.submit("   ", "只有说明"));
-    QCOMPARE(model.rowCount(), 2);
-    QVERIFY(!platform.preferences().contains(PreferenceKeys::prayerList.name));
+    QSignalSpy messages(&model, &PrayerListModel::message);
+    QVERIFY(model.submit("家人健康", ""));
+    platform.clock().set(QDateTime(QDate(2026, 12, 6), QTime(9, 0)));
+    QVERIFY(model.submit("新店开张", ""));
+    QCOMPARE(prayerTitles(model), (QStringList{"新店开张", "家人健康"}));
+    const QString id = model.data(model.index(0), PrayerListModel::IdRole).toString();
+
+    QVERIFY(model.edit(id, "新店顺利开张", "求神赐智慧"));
+    QCOMPARE(model.data(model.index(0), PrayerListModel::ContentRole).toString(), QString("求神赐智慧"));
+
+    model.markAnswered(id);
+    QCOMPARE(messages.takeLast(), (QVariantList{"“新店顺利开张”已移到已应允", false}));
+    QCOMPARE(prayerTitles(model), QStringList{"家人健康"});
+    model.setShowAnswered(true);
+    QCOMPARE(prayerTitles(model), QStringList{"新店顺利开张"});
+    QCOMPARE(model.data(model.index(0), PrayerListModel::AnsweredOnRole).toString(), QString("2026-12-06"));
+
+    model.remove(id);
+    QCOMPARE(messages.takeLast(), (QVariantList{"已删除“新店顺利开张”", true}));
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(!model.showingSamples()); // another prayer is still kept
+    model.undoRemove();
+    QCOMPARE(messages.takeLast(), (QVariantList{"已恢复“新店顺利开张”", false}));
+    QCOMPARE(prayerTitles(model), QStringList{"新店顺利开张"});
+    QCOMPARE(model.data(model.index(0), PrayerListModel::AnsweredOnRole).toString(), QString("2026-12-06"));
+    // Nothing left to undo: a second undo changes nothing.
+    model.undoRemove();
+    QCOMPARE(messages.size(), 0);
+}
+
+void TestSettingsPages::refusedPrayerKeepsTheListAsItWas_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("details");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("empty title") << "   " << "只有说明" << "请先写下祷告事项";
+    QTest::newRow("details over the limit") << "标题" << QString(PrayerStore::kMaxContentLength + 1, u'字')
+                                            << "详细说明最多 20000 字";
+}
+
+void TestSettingsPages::refusedPrayerKeepsTheListAsItWas()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, details);
+    QFETCH(QString, said);
+    TestPlatform platform;
+    PrayerListModel model;
+    QVERIFY(!model.submit(title, details));
+    QVERIFY2(model.problem().contains(said), qPrintable(model.problem()));
+    QVERIFY(model.showingSamples());
+    QVERIFY(PrayerStore::list(platform.preferences()).isEmpty());
+
+    QVERIFY(model.submit("原来的", "说明"));
+    QVERIFY(model.problem().isEmpty());
+    const QString id = model.data(model.index(0), PrayerListModel::IdRole).toString();
+    QVERIFY(!model.edit(id, title, details));
+    QVERIFY(!model.problem().isEmpty());
+    QCOMPARE(PrayerStore::find(platform.preferences(), id)->content, QString("说明"));
 }
 
 void TestSettingsPages::frequencyLabels_data()

@@ -7,6 +7,7 @@ import Solvane.Ui
 // A white card headed by an emoji in a tinted square and a title in the card's
 // colour; clicking the heading shows or hides the body, which is made only while shown.
 // A page that keeps the open state itself sets managed and answers toggleRequested.
+// A footer, when given, shows under the body whether the card is open or not.
 GradientCard {
     id: card
     property string emoji
@@ -18,6 +19,9 @@ GradientCard {
     property bool managed: false
     readonly property alias bodyItem: bodyLoader.item
     readonly property real bodyY: bodyLoader.y
+    property Component footer: null
+    property bool showFooter: true
+    readonly property real footerY: footerLoader.y
     signal toggleRequested()
 
     radius: Theme.radiusL
@@ -92,6 +96,17 @@ GradientCard {
             Layout.preferredHeight: item ? item.implicitHeight : 0
             active: card.expanded
             sourceComponent: card.body
+        }
+        Loader {
+            id: footerLoader
+            objectName: "cardFooter"
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.spacingL
+            Layout.rightMargin: Theme.spacingL
+            Layout.bottomMargin: active ? Theme.spacingL : 0
+            Layout.preferredHeight: item ? item.implicitHeight : 0
+            active: card.footer !== null && card.showFooter
+            sourceComponent: card.footer
         }
     }
 }

@@ -190,6 +190,20 @@ Page {
                 }
             }
 
+            // Why the reflection is not kept (too long, or the disk refused it).
+            Label {
+                objectName: "thoughtsProblem"
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.spacingS
+                visible: reflection.problem !== ""
+                text: reflection.problem
+                color: Theme.redText
+                font.pixelSize: Theme.fontSmall
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
+
             TextButton {
                 id: completeButton
                 objectName: "completeButton"

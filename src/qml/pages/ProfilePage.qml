@@ -5,7 +5,7 @@ import Solvane
 import Solvane.Ui
 
 // The "我的" tab: the reader's figure, two counters, the reader's record (reading
-// calendar, bookmarks, reflections) and the way to the prayer list.
+// calendar, bookmarks, reflections, answers) and the way to the prayer list.
 Page {
     id: page
     objectName: "profilePage"
@@ -127,6 +127,12 @@ Page {
                 objectName: "reflectionList"
                 Layout.fillWidth: true
                 reflections: record.reflections
+            }
+            AnswerList {
+                objectName: "answerList"
+                Layout.fillWidth: true
+                answers: record.answers
+                onOpen: (stageId, sectionId) => record.openAnswer(stageId, sectionId)
             }
         }
     }

@@ -185,8 +185,9 @@ Page {
                                 Layout.fillWidth: true
                                 title: modelData.title
                                 count: modelData.count
+                                mine: modelData.mine
                                 snippets: modelData.snippets
-                                onClicked: search.open(modelData.document)
+                                onClicked: mine ? search.openAnswer(modelData.document) : search.open(modelData.document)
                             }
                         }
                     }

@@ -18,6 +18,8 @@ Page {
     // A search result's card to open and the words to mark in it.
     property int focusCard: -1
     property string highlightQuery
+    // Opened to the reader's answer (from 我的 or a search).
+    property bool focusAnswer: false
     readonly property SectionPageState sectionState: pageState
 
     SectionPageState {
@@ -39,6 +41,10 @@ Page {
     // or in the items given), else where the reader left it; -1 for the top.
     function placeTarget(cardList, cards, items, itemsTop, collapsedHeight) {
         const margin = collapsedHeight + 48
+        if (page.focusAnswer && cards) {
+            const questions = cards.itemAt(pageState.answerCard)
+            return questions ? Math.max(0, cardList.y + questions.y + questions.footerY - margin) : -1
+        }
         if (page.focusCard >= 0 && cards) {
             const card = cards.itemAt(page.focusCard)
             if (!card)
@@ -218,6 +224,15 @@ Page {
                                     accent: card.accent
                                     highlightQuery: page.highlightQuery
                                     onMoreRequested: pageState.showMore(card.index)
+                                }
+                            }
+                            showFooter: index === pageState.answerCard
+                            footer: Component {
+                                AnswerField {
+                                    stageId: page.stageId
+                                    sectionId: page.sectionId
+                                    sectionTitle: page.title
+                                    accent: card.accent
                                 }
                             }
                         }

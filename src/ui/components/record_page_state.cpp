@@ -90,6 +90,17 @@ void RecordPageState::refresh()
         m_reflections.append(QVariantMap{{u"day"_s, dayLabel(reflection.day)},
                                          {u"reference"_s, reflection.reference},
                                          {u"text"_s, reflection.text}});
+
+    m_answers.clear();
+    for (const Answer &answer : PersonalRecord::answers()) {
+        const QDateTime saved = QDateTime::fromMSecsSinceEpoch(answer.savedAt, Qt::LocalTime);
+        m_answers.append(QVariantMap{{u"stageId"_s, answer.stageId},
+                                     {u"sectionId"_s, answer.sectionId},
+                                     {u"title"_s, answer.title.isEmpty() ? sectionLabel(answer.stageId, answer.sectionId)
+                                                                         : answer.title},
+                                     {u"saved"_s, dayLabel(saved.date())},
+                                     {u"text"_s, answer.text}});
+    }
     emit changed();
 }
 
@@ -122,19 +133,25 @@ void RecordPageState::removeBookmark(const QString &stageId, const QString &sect
 
 void RecordPageState::openBookmark(const QString &stageId, const QString &sectionId)
 {
-    openSection(stageId, sectionId);
+    openSection(stageId, sectionId, {});
 }
 
-QCoro::Task<> RecordPageState::openSection(QString stageId, QString sectionId)
+void RecordPageState::openAnswer(const QString &stageId, const QString &sectionId)
+{
+    openSection(stageId, sectionId, {{u"focusAnswer"_s, true}});
+}
+
+QCoro::Task<> RecordPageState::openSection(QString stageId, QString sectionId, QVariantMap extraInputs)
 {
     QPointer self(this);
     const QJsonObject stageFile = co_await ContentService::loadJsonAsset(AssetPaths::stageFile(stageId));
     if (!self)
         co_return;
-    const std::optional<QVariantMap> inputs = SectionLinks::inputsFor(stageFile, stageId, sectionId);
+    std::optional<QVariantMap> inputs = SectionLinks::inputsFor(stageFile, stageId, sectionId);
     if (!inputs) {
-        qCInfo(lcRecordPage).noquote() << "A bookmarked section is no longer in the handbook:" << stageId << sectionId;
+        qCInfo(lcRecordPage).noquote() << "A section of the record is no longer in the handbook:" << stageId << sectionId;
         co_return;
     }
+    inputs->insert(extraInputs);
     emit openRequested(u"SectionPage.qml"_s, *inputs);
 }

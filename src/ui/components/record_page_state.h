@@ -7,7 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // The reader's own record on the 我的 tab: the completed devotional days, the
-// reading calendar with its streaks, the bookmarks and the reflections.
+// reading calendar with its streaks, the bookmarks, the reflections and the answers.
 class RecordPageState : public QObject
 {
     Q_OBJECT
@@ -25,6 +25,8 @@ class RecordPageState : public QObject
     Q_PROPERTY(QVariantList bookmarks READ bookmarks NOTIFY changed)
     // {day, reference, text}, newest first.
     Q_PROPERTY(QVariantList reflections READ reflections NOTIFY changed)
+    // {stageId, sectionId, title, saved, text}, the latest saved first.
+    Q_PROPERTY(QVariantList answers READ answers NOTIFY changed)
 
 public:
     static constexpr int kMinWeeks = 12;
@@ -41,12 +43,15 @@ public:
     int longestStreak() const { return m_longestStreak; }
     QVariantList bookmarks() const { return m_bookmarks; }
     QVariantList reflections() const { return m_reflections; }
+    QVariantList answers() const { return m_answers; }
 
     // Reads everything again (the tab shown again, back from a section).
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void removeBookmark(const QString &stageId, const QString &sectionId);
     // openRequested follows, unless the section is no longer in the handbook.
     Q_INVOKABLE void openBookmark(const QString &stageId, const QString &sectionId);
+    // The same, the page opening at the answer.
+    Q_INVOKABLE void openAnswer(const QString &stageId, const QString &sectionId);
 
     // The shade of a day with `count` sections read: 0 none, up to 4.
     static int level(int count);
@@ -57,7 +62,7 @@ signals:
 
 private:
     void readCalendar();
-    QCoro::Task<> openSection(QString stageId, QString sectionId);
+    QCoro::Task<> openSection(QString stageId, QString sectionId, QVariantMap extraInputs);
 
     int m_weeks = kMinWeeks;
     int m_completedDays = 0;
@@ -67,4 +72,5 @@ private:
     int m_longestStreak = 0;
     QVariantList m_bookmarks;
     QVariantList m_reflections;
+    QVariantList m_answers;
 };

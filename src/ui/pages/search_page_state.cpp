@@ -4,6 +4,7 @@
 #include "reader/stage_layout.h"
 #include "services/asset_paths.h"
 #include "services/content_service.h"
+#include "services/personal_record.h"
 #include "services/search_history.h"
 #include "ui/text/search_markup.h"
 #include "ui/pages/section_links.h"
@@ -109,10 +110,27 @@ QCoro::Task<> SearchPageState::search()
     const QList<reader::SearchHit> hits = co_await answer;
     if (!self || generation != m_generation)
         co_return;
-    showHits(hits);
+    const QList<Answer> answers = PersonalRecord::isOpen() ? PersonalRecord::answers() : QList<Answer>();
+    QCoro::Task<SearchService::AnswerHits> own = SearchService::findInAnswers(answers, m_query);
+    const SearchService::AnswerHits ownHits = co_await own;
+    if (!self || generation != m_generation)
+        co_return;
+    showHits(hits, ownHits);
 }
 
-void SearchPageState::showHits(const QList<reader::SearchHit> &hits)
+QVariantMap SearchPageState::hitItem(const reader::SearchHit &hit, const QString &title, bool mine) const
+{
+    QStringList snippets;
+    for (const reader::SearchSnippet &snippet : hit.snippets)
+        snippets.append(SearchMarkup::html(snippet.text, snippet.highlights, m_highlightColor, m_highlightTextColor));
+    return {{u"document"_s, hit.document},
+            {u"title"_s, title},
+            {u"count"_s, hit.count},
+            {u"mine"_s, mine},
+            {u"snippets"_s, snippets}};
+}
+
+void SearchPageState::showHits(const QList<reader::SearchHit> &hits, const SearchService::AnswerHits &answers)
 {
     m_searching = false;
     m_groups.clear();
@@ -140,19 +158,24 @@ void SearchPageState::showHits(const QList<reader::SearchHit> &hits)
             currentGroup = title;
             group = {{u"title"_s, title}};
         }
-        QStringList snippets;
-        for (const reader::SearchSnippet &snippet : hit.snippets)
-            snippets.append(SearchMarkup::html(snippet.text, snippet.highlights, m_highlightColor, m_highlightTextColor));
-        groupHits.append(QVariantMap{{u"document"_s, hit.document},
-                                     {u"title"_s, hitTitle(document)},
-                                     {u"count"_s, hit.count},
-                                     {u"snippets"_s, snippets}});
+        groupHits.append(hitItem(hit, hitTitle(document), false));
         m_hitCards.insert(hit.document, hit.card);
         groupCount += hit.count;
         m_totalCount += hit.count;
     }
     closeGroup();
-    m_noMatch = hits.isEmpty() && m_index && !m_query.trimmed().isEmpty();
+    // The reader's own words come after the handbook's, in a group of their own.
+    m_answerIndex = answers.index;
+    for (const reader::SearchHit &hit : answers.hits) {
+        const reader::SearchDocument &document = m_answerIndex->document(hit.document);
+        groupHits.append(hitItem(hit, document.title, true));
+        groupCount += hit.count;
+        m_totalCount += hit.count;
+    }
+    group = {{u"title"_s, u"我的回答"_s}, {u"mine"_s, true}};
+    closeGroup();
+    m_hitCount += int(answers.hits.size());
+    m_noMatch = m_hitCount == 0 && m_index && !m_query.trimmed().isEmpty();
     emit resultsChanged();
 }
 
@@ -162,6 +185,15 @@ void SearchPageState::open(int document)
         return;
     rememberQuery();
     openDocument(document);
+}
+
+void SearchPageState::openAnswer(int document)
+{
+    if (!m_answerIndex || document < 0 || document >= m_answerIndex->size())
+        return;
+    rememberQuery();
+    const reader::SearchDocument &found = m_answerIndex->document(document);
+    openSection(found.stageId, found.sectionId, {{u"focusAnswer"_s, true}});
 }
 
 QCoro::Task<> SearchPageState::openDocument(int document)
@@ -178,16 +210,19 @@ QCoro::Task<> SearchPageState::openDocument(int document)
     default:
         break;
     }
+    openSection(found.stageId, found.sectionId, {{u"focusCard"_s, card}, {u"highlightQuery"_s, m_query}});
+}
+
+QCoro::Task<> SearchPageState::openSection(QString stageId, QString sectionId, QVariantMap extraInputs)
+{
     QPointer self(this);
-    const QString query = m_query;
-    const QJsonObject stageFile = co_await ContentService::loadJsonAsset(AssetPaths::stageFile(found.stageId));
+    const QJsonObject stageFile = co_await ContentService::loadJsonAsset(AssetPaths::stageFile(stageId));
     if (!self)
         co_return;
-    std::optional<QVariantMap> inputs = SectionLinks::inputsFor(stageFile, found.stageId, found.sectionId);
+    std::optional<QVariantMap> inputs = SectionLinks::inputsFor(stageFile, stageId, sectionId);
     if (!inputs)
         co_return;
-    inputs->insert(u"focusCard"_s, card);
-    inputs->insert(u"highlightQuery"_s, query);
+    inputs->insert(extraInputs);
     emit openRequested(QStringLiteral("SectionPage.qml"), *inputs);
 }
 

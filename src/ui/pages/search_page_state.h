@@ -21,7 +21,8 @@ class SearchPageState : public QObject
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY resultsChanged)
-    // [{title, count, hits: [{document, title, count, snippets: [rich text]}]}]
+    // [{title, count, mine, hits: [{document, title, count, mine, snippets: [rich text]}]}]: the
+    // handbook's by stage in reading order, then the reader's own answers (mine) in one group.
     Q_PROPERTY(QVariantList groups READ groups NOTIFY resultsChanged)
     Q_PROPERTY(int hitCount READ hitCount NOTIFY resultsChanged)
     Q_PROPERTY(int totalCount READ totalCount NOTIFY resultsChanged)
@@ -54,6 +55,8 @@ public:
 
     // Opens a hit: openRequested follows with the page and its inputs.
     Q_INVOKABLE void open(int document);
+    // Opens the section of an answer found (a hit marked mine) at its answer.
+    Q_INVOKABLE void openAnswer(int document);
     Q_INVOKABLE void rememberQuery();
     Q_INVOKABLE void clearRecentSearches();
 
@@ -68,10 +71,13 @@ private:
     QCoro::Task<> waitForIndex();
     QCoro::Task<> search();
     QCoro::Task<> openDocument(int document);
-    void showHits(const QList<reader::SearchHit> &hits);
+    QCoro::Task<> openSection(QString stageId, QString sectionId, QVariantMap extraInputs);
+    void showHits(const QList<reader::SearchHit> &hits, const SearchService::AnswerHits &answers = {});
+    QVariantMap hitItem(const reader::SearchHit &hit, const QString &title, bool mine) const;
 
     QString m_query;
     SearchService::Index m_index;
+    SearchService::Index m_answerIndex; // of the answers searched last
     QTimer m_delay;
     quint64 m_generation = 0;
     bool m_searching = false;

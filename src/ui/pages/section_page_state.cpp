@@ -308,8 +308,11 @@ void SectionPageState::showCards(const QString &content)
                                       field(QLatin1String("location")));
     QList<SectionPageCard> cards;
     m_sourceCards = reader::pageCards(parsed, m_stageId);
-    for (const reader::SectionCard &card : std::as_const(m_sourceCards))
+    for (const reader::SectionCard &card : std::as_const(m_sourceCards)) {
+        if (card.kind == reader::CardKind::Well && m_answerCard < 0)
+            m_answerCard = int(cards.size());
         cards.append({card.icon, card.title, int(card.kind), SectionViewItems::cardItems(card)});
+    }
     m_cardShown = QList<qsizetype>(m_sourceCards.size(), SectionViewItems::kShownStep);
     m_cards->setCards(std::move(cards));
     m_parsedCards = !parsed.sections.isEmpty();

@@ -36,6 +36,8 @@ class SectionPageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString headerText READ headerText NOTIFY contentChanged)
     Q_PROPERTY(SectionCardModel *cards READ cards CONSTANT)
     Q_PROPERTY(bool parsedCards READ parsedCards NOTIFY contentChanged)
+    // The card under which the reader answers the questions (the first 🌊), or -1.
+    Q_PROPERTY(int answerCard READ answerCard NOTIFY contentChanged)
     // The section's text when it has no cards, as far as it is shown.
     Q_PROPERTY(QString rawText READ rawText NOTIFY shownTextChanged)
     // How many characters of that text are not shown yet.
@@ -79,6 +81,7 @@ public:
     QString headerText() const { return m_headerText; }
     SectionCardModel *cards() const { return m_cards; }
     bool parsedCards() const { return m_parsedCards; }
+    int answerCard() const { return m_answerCard; }
     QString rawText() const;
     int rawHidden() const;
     QVariantList stopoverItems() const { return m_stopoverItems; }
@@ -132,6 +135,7 @@ private:
     QString m_headerText;
     SectionCardModel *m_cards;
     bool m_parsedCards = false;
+    int m_answerCard = -1;
     QString m_rawText;
     QList<reader::SectionCard> m_sourceCards; // what each card shows part of
     QList<qsizetype> m_cardShown;            // how much of each card's text is shown
