@@ -1,3 +1,4 @@
+#include "test_platform.h"
 #include "ui/components/verse_image_state.h"
 #include "ui/painters/verse_card_painter.h"
 
@@ -66,6 +67,7 @@ void TestVerseCard::savesAPngOrSaysWhyNot()
     const auto error = VerseCardPainter::save(image, dir.filePath("missing/verse.png"));
     QVERIFY(error && error->contains("无法写入"));
 
+    TestPlatform platform;
     VerseImageState state;
     state.setProperty("verse", kContent.verse);
     const QString failed = state.saveTo(QUrl::fromLocalFile(dir.filePath("missing/verse.png")), Qt::white, Qt::black,
