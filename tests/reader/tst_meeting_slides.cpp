@@ -92,8 +92,8 @@ void TestMeetingSlides::longCardsGoOverSeveralSlides()
 {
     const QString line(100, u'字');
     const QString longLine(300, u'长');
-    QCOMPARE(reader::slidePieces(line + "\n" + line + "\n\n" + line, 180), QStringList({line, line, line}));
-    QCOMPARE(reader::slidePieces("甲\n乙\n" + longLine + "\n丙", 180), QStringList({"甲\n乙", longLine, "丙"}));
+    QCOMPARE(reader::slidePieces(QString(line + "\n" + line + "\n\n" + line), 180), QStringList({line, line, line}));
+    QCOMPARE(reader::slidePieces(QString("甲\n乙\n" + longLine + "\n丙"), 180), QStringList({"甲\n乙", longLine, "丙"}));
 
     const QList<Slide> slides =
         reader::meetingSlides({{"一", {}, "💡 路上的灯\n" + line + "\n" + line}}, u"stage_01");

@@ -71,7 +71,7 @@ void TestHandout::greekAndHebrewInTheirFace()
 {
     const auto document = HandoutDocument::build({kSection}, "stage_08", kFaces);
     QStringList faces;
-    for (const QString word : {QString("ἐξαγοραζόμενοι"), QString("חָכְמָה"), QString("原文")}) {
+    for (const QString &word : {QString("ἐξαγοραζόμενοι"), QString("חָכְמָה"), QString("原文")}) {
         const int at = document->find(word).selectionStart();
         QVERIFY(at >= 0);
         QTextCursor cursor(document.get());
@@ -84,9 +84,12 @@ void TestHandout::greekAndHebrewInTheirFace()
 void TestHandout::stageSectionsStartNewPages()
 {
     QTemporaryDir dir;
-    const auto document = HandoutDocument::build({kSection, kSection, kSection}, "stage_08", kFaces);
     QPdfWriter writer(dir.filePath("pages.pdf"));
-    QCOMPARE(HandoutWriter::layOut(*document, writer), 3);
+    const auto one = HandoutDocument::build({kSection}, "stage_08", kFaces);
+    const int pages = HandoutWriter::layOut(*one, writer);
+    QVERIFY(pages >= 1 && pages <= 3);
+    const auto three = HandoutDocument::build({kSection, kSection, kSection}, "stage_08", kFaces);
+    QCOMPARE(HandoutWriter::layOut(*three, writer), 3 * pages);
 }
 
 void TestHandout::writesAPdf()
@@ -95,11 +98,12 @@ void TestHandout::writesAPdf()
     const QString path = dir.filePath("handout.pdf");
     const auto document = HandoutDocument::build({kSection}, "stage_08", kFaces);
     QCOMPARE(HandoutWriter::writePdf(*document, "第8程 时间的管家", path), std::nullopt);
+    const int pages = document->pageCount();
     QFile pdf(path);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
     QVERIFY(bytes.startsWith("%PDF-"));
-    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), pages);
     // The faces go inside the file, not left to the reader's machine.
     QVERIFY(bytes.contains("/FontFile"));
 }

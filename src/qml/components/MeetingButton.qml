@@ -56,6 +56,9 @@ IconButton {
             button.forceActiveFocus()
     }
 
+    // The page closing takes its meeting with it.
+    Component.onDestruction: if (meetingWindow) meetingWindow.destroy()
+
     Component {
         id: meetingComponent
         MeetingWindow { onLeft: button.endMeeting() }

@@ -62,7 +62,8 @@ private:
     void card(const reader::SectionCard &card)
     {
         QTextBlockFormat heading = spaced(14, 4);
-        paragraph(card.icon + u' ' + card.title, heading, format(kCardPt, true, kAccent));
+        // The card's emoji stays off paper: colour emoji do not print.
+        paragraph(card.title, heading, format(kCardPt, true, kAccent));
         if (card.kind == reader::CardKind::Well) {
             for (const QString &question : reader::wellQuestions(reader::slideText(card.content))) {
                 text(question);

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextBlock>
 
 using namespace Qt::StringLiterals;
 
@@ -22,12 +23,12 @@ constexpr qreal kBandPt = 24;
 
 qreal pointsToPixels(qreal points, const QPagedPaintDevice &device)
 {
-    return points * device.resolution() / 72.0;
+    return points * device.logicalDpiY() / 72.0;
 }
 
 QRectF bodyRect(const QPagedPaintDevice &device)
 {
-    const QRectF paper = device.pageLayout().paintRectPixels(device.resolution());
+    const QRectF paper = device.pageLayout().paintRectPixels(device.logicalDpiY());
     const qreal band = pointsToPixels(kBandPt, device);
     return QRectF(0, band, paper.width(), paper.height() - 2 * band);
 }

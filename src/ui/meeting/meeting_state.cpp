@@ -171,7 +171,7 @@ int MeetingState::fitSize(const QString &text, const QString &family, bool bold,
 QString MeetingState::elapsedText(qint64 ms)
 {
     const qint64 seconds = std::max<qint64>(ms, 0) / 1000;
-    const QString minutesAndSeconds = u"%1:%2"_s.arg(seconds / 60 % 60, seconds >= 3600 ? 2 : 1, 10, u'0')
-                                          .arg(seconds % 60, 2, 10, u'0');
+    const QString minutesAndSeconds = u"%1:%2"_s.arg(seconds / 60 % 60, seconds >= 3600 ? 2 : 1, 10, QChar(u'0'))
+                                          .arg(seconds % 60, 2, 10, QChar(u'0'));
     return seconds >= 3600 ? QString::number(seconds / 3600) + u':' + minutesAndSeconds : minutesAndSeconds;
 }
