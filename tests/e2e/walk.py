@@ -851,19 +851,19 @@ def in_meeting(app, name=None, role=None, contains=None):
 
 
 def wait_in_meeting(app, name=None, role=None, contains=None, timeout=10):
-    return app.wait(lambda: in_meeting(app, name, role, contains), timeout,
-                    f"{name or contains!r} on the meeting's screen")
+    try:
+        return app.wait(lambda: in_meeting(app, name, role, contains), timeout,
+                        f"{name or contains!r} on the meeting's screen")
+    except StepFailed as failure:
+        window = meeting_window(app)
+        shown = [f"[{role_of(node)}] {name_of(node)!r}" for node in visible_nodes(window)] if window else ["no window"]
+        raise StepFailed(f"{failure}\nThe meeting's screen shows:\n  " + "\n  ".join(shown)) from None
 
 
 def meeting_key(app, *keys):
     """Keys as a clicker sends them: to whatever window has the keyboard, never focused by hand,
     so the meeting must have taken the keys itself."""
     xdotool("key", "--clearmodifiers", *keys)
-
-
-def slide_position(app):
-    node = in_meeting(app, contains=" / ", role=pyatspi.ROLE_LABEL)
-    return name_of(node) if node else ""
 
 
 def step_meeting(home, origin):
@@ -877,7 +877,7 @@ def step_meeting(home, origin):
         app.press_on("聚会模式", BUTTON)
         app.wait(lambda: meeting_window(app), 10, "the meeting's window")
         wait_in_meeting(app, "8.2里 爱惜光阴", pyatspi.ROLE_LABEL)
-        total = int(app.wait(slide_position, 5, "the slide count").split(" / ")[1])
+        total = int(name_of(wait_in_meeting(app, contains=" / ", role=pyatspi.ROLE_LABEL)).split(" / ")[1])
 
         for key, position in (("Right", 2), ("Next", 3), ("space", 4), ("Prior", 3), ("Left", 2)):
             meeting_key(app, key)

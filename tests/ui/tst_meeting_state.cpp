@@ -1,7 +1,9 @@
 #include "ui/meeting/meeting_state.h"
 #include "ui/text/text_fit.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,6 +17,7 @@ private slots:
     void keys_data();
     void keys();
     void heldKeysMoveNothing();
+    void repeatsKnownByTheirTiming();
     void blankScreenComesBackFirst();
     void escapeAsksToLeave();
     void leaderNotesStayOff();
@@ -83,6 +86,39 @@ void TestMeetingState::heldKeysMoveNothing()
     QCOMPARE(moved.count(), 1);
     QVERIFY(meeting.handleKey(Qt::Key_B, true));
     QVERIFY(!meeting.blanked());
+}
+
+void TestMeetingState::repeatsKnownByTheirTiming()
+{
+    MeetingState meeting;
+    meeting.setSections(sections());
+    QObject window;
+    meeting.listenTo(&window);
+    const auto send = [&](QEvent::Type type, int key, qint64 at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(type, key, modifiers);
+        event.setTimestamp(ulong(at));
+        QCoreApplication::sendEvent(&window, &event);
+        return event.isAccepted();
+    };
+    // A clicker held down on a busy display: release-and-press pairs at one instant,
+    // not marked as repeats.
+    send(QEvent::KeyPress, Qt::Key_PageDown, 1000);
+    for (qint64 at = 1500; at < 2000; at += 40) {
+        send(QEvent::KeyRelease, Qt::Key_PageDown, at);
+        send(QEvent::KeyPress, Qt::Key_PageDown, at);
+    }
+    send(QEvent::KeyRelease, Qt::Key_PageDown, 2000);
+    QCOMPARE(meeting.index(), 1);
+    // The next press of the hand goes on.
+    send(QEvent::KeyPress, Qt::Key_PageDown, 2200);
+    QCOMPARE(meeting.index(), 2);
+    // Another key right after a release is a press of its own.
+    send(QEvent::KeyRelease, Qt::Key_PageDown, 2300);
+    send(QEvent::KeyPress, Qt::Key_PageUp, 2300);
+    QCOMPARE(meeting.index(), 1);
+    // With a modifier the key is not the meeting's (Alt+Left stays the system's).
+    send(QEvent::KeyPress, Qt::Key_Right, 3000, Qt::AltModifier);
+    QCOMPARE(meeting.index(), 1);
 }
 
 void TestMeetingState::blankScreenComesBackFirst()

@@ -36,6 +36,9 @@ Window {
     onActiveChanged: if (active) keys.forceActiveFocus()
     onClosing: left()
 
+    // The keys are read at the window, whichever item inside holds the focus.
+    Component.onCompleted: state.listenTo(meeting)
+
     MeetingState {
         id: state
         onLeaveRequested: meeting.close()
@@ -49,7 +52,6 @@ Window {
         Accessible.role: Accessible.Pane
         Accessible.name: "聚会模式"
         Accessible.description: state.blanked ? "屏幕已变黑，按 B 恢复" : state.spoken
-        Keys.onPressed: event => event.accepted = state.handleKey(event.key, event.isAutoRepeat)
 
         readonly property real margin: Math.min(width, height) * Theme.slideMarginShare
         readonly property var slide: state.slide

@@ -3,6 +3,7 @@
 #include "ui/text/text_fit.h"
 
 #include <QFont>
+#include <QKeyEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -85,8 +86,41 @@ QString MeetingState::spoken() const
     return u"第 %1 张，共 %2 张。%3。%4"_s.arg(m_index + 1).arg(m_slides.size()).arg(shown.heading, shown.text);
 }
 
-bool MeetingState::handleKey(int key, bool autoRepeat)
+void MeetingState::listenTo(QObject *window)
 {
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool MeetingState::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        return handleKey(key->key(), key->isAutoRepeat(), qint64(key->timestamp()));
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            released(key->key(), qint64(key->timestamp()));
+        return false;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MeetingState::released(int key, qint64 timestamp)
+{
+    m_lastRelease = {key, timestamp};
+}
+
+bool MeetingState::handleKey(int key, bool autoRepeat, qint64 timestamp)
+{
+    // A held key's repeats come as release-and-press pairs at one instant; when the
+    // display is busy they are not always marked as repeats, but no hand presses again
+    // within a few milliseconds of letting go.
+    if (timestamp >= 0 && m_lastRelease.first == key && timestamp - m_lastRelease.second < kRepeatGapMs)
+        autoRepeat = true;
     switch (key) {
     case Qt::Key_Right:
     case Qt::Key_PageDown:

@@ -47,9 +47,17 @@ public:
     bool clockShown() const { return m_clockShown; }
     QString elapsed() const { return elapsedText(m_started.elapsed()); }
 
-    // A key pressed in the meeting window; whether it was the meeting's. A key held
-    // down (a clicker's repeat) moves nothing: one slide per press.
-    Q_INVOKABLE bool handleKey(int key, bool autoRepeat);
+    // Reads the keys that reach `window` (a QWindow) before any of its items does.
+    Q_INVOKABLE void listenTo(QObject *window);
+
+    // A key pressed in the meeting window, at `timestamp` (the event's, in ms, or -1);
+    // whether it was the meeting's. A key held down (a clicker's repeat) moves nothing:
+    // one slide per press.
+    Q_INVOKABLE bool handleKey(int key, bool autoRepeat, qint64 timestamp = -1);
+    // A key let go at `timestamp`.
+    void released(int key, qint64 timestamp);
+    // A press this soon after the same key's release is that key repeating.
+    static constexpr qint64 kRepeatGapMs = 30;
     Q_INVOKABLE void next();
     Q_INVOKABLE void previous();
     Q_INVOKABLE void toggleBlank();
@@ -62,6 +70,9 @@ public:
 
     // 65 s -> "1:05", 3725 s -> "1:02:05".
     static QString elapsedText(qint64 ms);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     void slidesChanged();
@@ -81,6 +92,7 @@ private:
     int m_index = 0;
     bool m_blanked = false;
     bool m_clockShown = false;
+    std::pair<int, qint64> m_lastRelease{0, 0};
     QElapsedTimer m_started;
     QTimer m_tick;
 };
