@@ -930,12 +930,16 @@ def step_meeting(home, origin):
 
 
 def pdf_text(path):
-    return subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, check=True).stdout
+    """The PDF's text; NFKC, since a glyph shared by a character and its Kangxi radical reads back as either."""
+    import unicodedata
+    text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, check=True).stdout
+    return unicodedata.normalize("NFKC", text)
 
 
 def step_handout(home, origin):
     """A stage's handout exported as PDF: every question in order, the fonts inside the file;
     then a folder that cannot be written, said as such."""
+    import unicodedata
     app = program(home).start()
     try:
         enter_main_screen(app)
@@ -959,7 +963,13 @@ def step_handout(home, origin):
                 expected += [line.split(".", 1)[1].strip()[:8] for line in well[1].split("🗺")[0].splitlines()
                              if re.match(r"^\d+\.", line.strip())]
         flat = re.sub(r"\s+", "", text)
-        places = [flat.find(re.sub(r"\s+", "", q)) for q in expected]
+        # A character may read back as the radical that shares its glyph (马 as ⻢).
+        places = []
+        for question in expected:
+            pattern = "".join(f"(?:{re.escape(c)}|[\u2e80-\u2fdf])" if "\u4e00" <= c <= "\u9fff" else re.escape(c)
+                              for c in re.sub(r"\s+", "", unicodedata.normalize("NFKC", question)))
+            found = re.search(pattern, flat)
+            places.append(found.start() if found else -1)
         if not expected or -1 in places or places != sorted(places):
             raise StepFailed(f"questions missing or out of order in the handout: {list(zip(expected, places))}")
         fonts = subprocess.run(["pdffonts", pdf], capture_output=True, text=True, check=True).stdout.splitlines()[2:]
@@ -969,7 +979,7 @@ def step_handout(home, origin):
         app.quit()
 
         # The documents folder turned into one nothing can be written to.
-        os.remove(pdf)
+        shutil.move(pdf, os.path.join(home, "handout-stage.pdf"))   # kept to look at
         documents = os.path.join(home, "Documents")
         os.symlink("/proc/self", documents)
         app.start()
