@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
@@ -61,7 +62,9 @@ QImage render(const Content &content, const Colours &colours)
     quote.setPixelSize(180);
     painter.setFont(quote);
     painter.setPen(colours.accent);
-    painter.drawText(QRectF(kMargin - 12, kMargin + 110, 200, 200), Qt::AlignLeft | Qt::AlignTop, u"“"_s);
+    // The mark's ink, not its full-width cell, lines up with the text's edge.
+    const QRectF ink = QFontMetricsF(quote).boundingRect(u"“"_s);
+    painter.drawText(QPointF(kMargin - ink.left(), kMargin + 130 - ink.top()), u"“"_s);
 
     const QRectF verseBox(kMargin, kMargin + 300, width, kSize.height() - 2 * kMargin - 300 - 220);
     QFont verse(content.family);
