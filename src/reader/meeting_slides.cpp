@@ -74,7 +74,8 @@ QString slideText(QStringView cardText)
         QStringList lines;
         for (const QStringList &row : item.rows)
             lines.append(row.join(QStringLiteral(" ｜ ")));
-        parts.append(lines.join(u'\n'));
+        // Rows kept apart by line separators, not line feeds: a table stays on one slide.
+        parts.append(lines.join(QChar::LineSeparator));
     }
     return parts.join(u'\n');
 }

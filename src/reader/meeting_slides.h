@@ -43,7 +43,8 @@ QList<Slide> meetingSlides(const QList<PresentedSection> &sections, QStringView 
 // question of its own. No numbers: the whole text is one question.
 QStringList wellQuestions(QStringView text);
 
-// A card's text as plain lines for a slide: each table row a line, its cells set apart.
+// A card's text as plain lines for a slide: each table row a line (U+2028 between
+// rows, so that a table is one piece), its cells set apart.
 QString slideText(QStringView cardText);
 
 // Lines grouped into pieces of at most `limit` characters; a longer line is a piece alone.

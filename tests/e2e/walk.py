@@ -976,6 +976,16 @@ def step_handout(home, origin):
         if not fonts or any(line.split()[-5] != "yes" for line in fonts):
             raise StepFailed("fonts left out of the handout:\n" + "\n".join(fonts))
         log(f"handout: {len(expected)} questions in order, {len(fonts)} fonts embedded")
+
+        # The system's print dialog opens, and closing it prints nothing.
+        def print_dialog():
+            return next((child for child in children(app.app) if role_of(child) == pyatspi.ROLE_DIALOG), None)
+        app.press_on("打印 / 导出 PDF", BUTTON)
+        app.press_on("打印", pyatspi.ROLE_MENU_ITEM, timeout=10)
+        app.wait(print_dialog, 15, "the print dialog")
+        xdotool("key", "Escape")
+        app.wait(lambda: print_dialog() is None, 10, "the print dialog to close")
+        app.wait_for(contains="8.1里", role=BUTTON)
         app.quit()
 
         # The documents folder turned into one nothing can be written to.

@@ -85,7 +85,10 @@ void TestMeetingSlides::questions()
 void TestMeetingSlides::tablesBecomeLines()
 {
     const QString text = QStringLiteral("看这张表：\n📊TBLSTART\n时段 | 做什么\n上午 | 回消息\n📊TBLEND\n然后回顾。");
-    QCOMPARE(reader::slideText(text), QStringLiteral("看这张表：\n时段 ｜ 做什么\n上午 ｜ 回消息\n然后回顾。"));
+    QCOMPARE(reader::slideText(text), QStringLiteral("看这张表：\n时段 ｜ 做什么\u2028上午 ｜ 回消息\n然后回顾。"));
+    // The table goes to a slide whole.
+    QCOMPARE(reader::slidePieces(reader::slideText(text), 12),
+             QStringList({"看这张表：", "时段 ｜ 做什么\u2028上午 ｜ 回消息", "然后回顾。"}));
 }
 
 void TestMeetingSlides::longCardsGoOverSeveralSlides()

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -115,7 +116,9 @@ void HandoutState::print()
         emit finished(u"此环境无法打开打印对话框，请导出 PDF 后打印"_s);
         return;
     }
-    printPages();
+    // The dialog runs its own event loop: opened from the event loop, not from inside
+    // the press (a screen reader's press would wait for the dialog to close).
+    QTimer::singleShot(0, this, [this] { printPages(); });
 }
 
 QCoro::Task<QString> HandoutState::header()
