@@ -1,5 +1,6 @@
 #include "ui/handout/handout_document.h"
 
+#include "reader/ecma.h"
 #include "reader/language_runs.h"
 #include "reader/page_cards.h"
 #include "reader/section_parser.h"
@@ -82,8 +83,10 @@ private:
     void text(const QString &text)
     {
         for (const QString &line : text.split(u'\n')) {
-            if (!line.trimmed().isEmpty())
-                paragraph(line.trimmed(), spaced(2, 2), format(kBodyPt, false, kInk));
+            // The handbook indents with ideographic spaces; the page sets its own spacing.
+            const QString shown = reader::ecma::trimmedString(line);
+            if (!shown.isEmpty())
+                paragraph(shown, spaced(2, 2), format(kBodyPt, false, kInk));
         }
     }
 
