@@ -288,5 +288,5 @@ Page {
         }
     }
 
-    SnackBar { id: snackBar }
+    SnackBar { id: snackBar; objectName: "stageSnackBar" }
 }
