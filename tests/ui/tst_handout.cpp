@@ -33,7 +33,7 @@ const HandoutDocument::Faces kFaces{"Noto Sans CJK SC", "Times New Roman"};
 const reader::PresentedSection kSection{
     "8.2里 爱惜光阴", "要爱惜光阴",
     "🔦 核心视角\n时间是托付。\n\n"
-    "💡 路上的灯\n“要爱惜光阴”，原文 ἐξαγοραζόμενοι，希伯来文 חָכְמָה。\n\n"
+    "💡 路上的灯\n📖 “要爱惜光阴”，原文 ἐξαγοραζόμενοι，希伯来文 חָכְמָה。\n\n"
     "🌊 井边叩问\n1. 时间去了哪里？\n2. 什么一直在等？\n\n"
     "🗺 今日当行的路\n📊TBLSTART\n时段 | 做什么\n上午 | 回消息\n📊TBLEND\n\n"
     "⚠️ 行者须知\n留意组员。"};
@@ -53,6 +53,8 @@ void TestHandout::documentHoldsEveryCard()
                                  "今日当行的路", "行者须知", "留意组员。"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(text.indexOf("1. 时间") < text.indexOf("2. 什么"));
+    // Colour emoji would print as gaps: the lamp's verse starts at its reference.
+    QVERIFY(!text.contains("📖") && !text.contains("🔦"));
 
     // The table, and ruled lines to write on under each question.
     const QList<QTextFrame *> frames = document->rootFrame()->childFrames();

@@ -29,6 +29,23 @@ constexpr qreal kBodyPt = 11;
 constexpr qreal kCardPt = 13;
 constexpr qreal kSectionPt = 18;
 
+// Colour emoji (the handbook's 📖 🚶 📍 …) do not print: the PDF would show a gap.
+bool printsBlank(char32_t c)
+{
+    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || c == 0xFE0F || c == 0x200D;
+}
+
+QString printable(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const char32_t c : QStringView(text).toUcs4()) {
+        if (!printsBlank(c))
+            kept += QString::fromUcs4(&c, 1);
+    }
+    return reader::ecma::trimmedString(kept);
+}
+
 class Writer
 {
 public:
@@ -63,7 +80,6 @@ private:
     void card(const reader::SectionCard &card)
     {
         QTextBlockFormat heading = spaced(14, 4);
-        // The card's emoji stays off paper: colour emoji do not print.
         paragraph(card.title, heading, format(kCardPt, true, kAccent));
         if (card.kind == reader::CardKind::Well) {
             for (const QString &question : reader::wellQuestions(reader::slideText(card.content))) {
@@ -84,7 +100,7 @@ private:
     {
         for (const QString &line : text.split(u'\n')) {
             // The handbook indents with ideographic spaces; the page sets its own spacing.
-            const QString shown = reader::ecma::trimmedString(line);
+            const QString shown = printable(line);
             if (!shown.isEmpty())
                 paragraph(shown, spaced(2, 2), format(kBodyPt, false, kInk));
         }
@@ -154,7 +170,7 @@ private:
     // Greek and Hebrew in their face, everything else in the reader's.
     void runs(QTextCursor &cursor, const QString &text, QTextCharFormat chars)
     {
-        for (const reader::LanguageRun &run : reader::splitTextByLanguage(text)) {
+        for (const reader::LanguageRun &run : reader::splitTextByLanguage(printable(text))) {
             chars.setFontFamilies({run.cls == reader::LanguageClass::Other ? m_faces.body : m_faces.biblical});
             cursor.insertText(run.text, chars);
         }
