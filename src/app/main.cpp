@@ -8,7 +8,7 @@
 #include "services/reading_record.h"
 #include "ui/solvane_app.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -32,7 +32,8 @@ void bringToFront(QQmlApplicationEngine &engine)
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
+    // A widgets application only so that the handout can open the system's print dialog.
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Solvane"));
     QGuiApplication::setOrganizationName(QStringLiteral("Solvane"));
     QGuiApplication::setApplicationVersion(QStringLiteral(SOLVANE_VERSION_NAME));

@@ -168,6 +168,14 @@ QtObject {
     // Every page's content sits in a centred column at most this wide.
     readonly property int readingWidth: 760
 
+    // The meeting screen: type as a share of the slide's height, so a projector's
+    // picture and a laptop's read alike; the text shrinks from there to fit.
+    readonly property real slideTitleShare: 0.1
+    readonly property real slideTextShare: 0.075
+    readonly property real slideHeadingShare: 0.045
+    readonly property real slideMarginShare: 0.07
+    readonly property real slideLineHeight: 1.35
+
     readonly property int themeAnimationMs: 200
 
     // ---- Card colours by kind and position ----

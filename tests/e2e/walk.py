@@ -40,7 +40,7 @@ if len(sys.argv) >= 2 and sys.argv[1] == "--device":
 
 import pyatspi  # noqa: E402  (after the bus address is known)
 
-from driver import Program, StepFailed, log, name_of, text_of  # noqa: E402
+from driver import Program, StepFailed, children, log, name_of, role_of, text_of, visible_nodes, xdotool  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAM = os.environ["SOLVANE_BIN"]
@@ -995,6 +995,213 @@ def step_log_out_unsynced(home, origin):
         app.kill()
 
 
+# --- the salon's meeting, handout and verse card
+
+def meeting_window(app):
+    """The meeting's own window (full screen on the room's screen), or None."""
+    for child in children(app.app):
+        if name_of(child) == "聚会模式" and role_of(child) in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW):
+            return child
+    return None
+
+
+def in_meeting(app, name=None, role=None, contains=None):
+    window = meeting_window(app)
+    for node in visible_nodes(window) if window else ():
+        shown = name_of(node)
+        if (role is None or role_of(node) == role) and (name is None or shown == name) \
+                and (contains is None or contains in shown):
+            return node
+    return None
+
+
+def wait_in_meeting(app, name=None, role=None, contains=None, timeout=10):
+    try:
+        return app.wait(lambda: in_meeting(app, name, role, contains), timeout,
+                        f"{name or contains!r} on the meeting's screen")
+    except StepFailed as failure:
+        window = meeting_window(app)
+        shown = [f"[{role_of(node)}] {name_of(node)!r}" for node in visible_nodes(window)] if window else ["no window"]
+        raise StepFailed(f"{failure}\nThe meeting's screen shows:\n  " + "\n  ".join(shown)) from None
+
+
+def meeting_key(app, *keys):
+    """Keys as a clicker sends them: to whatever window has the keyboard, never focused by hand,
+    so the meeting must have taken the keys itself."""
+    xdotool("key", "--clearmodifiers", *keys)
+
+
+def step_meeting(home, origin):
+    """A meeting run through a section by keys alone; blank, the clock, held keys, Escape back."""
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
+        app.click_on(contains="8.2里", role=BUTTON, timeout=15)
+        app.wait_for(contains="爱惜光阴", timeout=15)
+        app.press_on("聚会模式", BUTTON)
+        app.wait(lambda: meeting_window(app), 10, "the meeting's window")
+        wait_in_meeting(app, "8.2里 爱惜光阴", pyatspi.ROLE_LABEL)
+        total = int(name_of(wait_in_meeting(app, contains=" / ", role=pyatspi.ROLE_LABEL)).split(" / ")[1])
+
+        for key, position in (("Right", 2), ("Next", 3), ("space", 4), ("Prior", 3), ("Left", 2)):
+            meeting_key(app, key)
+            wait_in_meeting(app, f"{position} / {total}", pyatspi.ROLE_LABEL, timeout=5)
+        # A clicker's key held down goes on by one slide, however long it repeats.
+        xdotool("keydown", "Next")
+        time.sleep(1.5)
+        xdotool("keyup", "Next")
+        wait_in_meeting(app, f"3 / {total}", pyatspi.ROLE_LABEL, timeout=5)
+        meeting_key(app, "Right")
+        wait_in_meeting(app, f"4 / {total}", pyatspi.ROLE_LABEL, timeout=5)
+
+        meeting_key(app, "b")
+        app.wait(lambda: "屏幕已变黑" in (in_meeting(app, "聚会模式", pyatspi.ROLE_PANEL).description or ""),
+                 5, "the screen to go black")
+        meeting_key(app, "b")
+        app.wait(lambda: "第 4 张" in (in_meeting(app, "聚会模式", pyatspi.ROLE_PANEL).description or ""),
+                 5, "the slide to come back")
+        meeting_key(app, "t")
+        wait_in_meeting(app, contains="聚会已进行", timeout=5)
+
+        # On to the end: each question on its own slide, in order, and the step last.
+        questions = []
+        for position in range(5, total + 1):
+            meeting_key(app, "Right")
+            wait_in_meeting(app, f"{position} / {total}", pyatspi.ROLE_LABEL, timeout=5)
+            if in_meeting(app, contains="井边叩问", role=pyatspi.ROLE_LABEL):
+                questions += [name_of(node) for node in visible_nodes(meeting_window(app))
+                              if role_of(node) == pyatspi.ROLE_LABEL and re.match(r"^\d+\. ", name_of(node))]
+        if [q.split(".")[0] for q in questions] != [str(n) for n in range(1, len(questions) + 1)] or not questions:
+            raise StepFailed(f"the questions were not shown one by one in order: {questions}")
+        wait_in_meeting(app, contains="今日当行的路", role=pyatspi.ROLE_LABEL)
+
+        meeting_key(app, "Escape")
+        app.wait(lambda: meeting_window(app) is None, 10, "the meeting's window to close")
+        app.wait_for("8.2里 爱惜光阴", pyatspi.ROLE_LABEL, timeout=10)
+        app.wait(lambda: app.window().getState().contains(pyatspi.STATE_ACTIVE), 5, "the reading window active again")
+        audited(app, "the section page")
+
+        # A stage's meeting starts with its first section.
+        back(app)
+        app.press_on("聚会模式", BUTTON, timeout=10)
+        wait_in_meeting(app, contains="8.1里", role=pyatspi.ROLE_LABEL, timeout=10)
+        meeting_key(app, "Escape")
+        app.wait(lambda: meeting_window(app) is None, 10, "the meeting's window to close")
+        app.wait_for(contains="8.1里", role=BUTTON)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def pdf_text(path):
+    """The PDF's text; NFKC, since a glyph shared by a character and its Kangxi radical reads back as either."""
+    import unicodedata
+    text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, check=True).stdout
+    return unicodedata.normalize("NFKC", text)
+
+
+def step_handout(home, origin):
+    """A stage's handout exported as PDF: every question in order, the fonts inside the file;
+    then a folder that cannot be written, said as such."""
+    import unicodedata
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
+        app.wait_for(contains="8.1里", role=BUTTON, timeout=15)
+        app.press_on("打印 / 导出 PDF", BUTTON)
+        app.press_on("导出 PDF", pyatspi.ROLE_MENU_ITEM, timeout=10)
+        app.click_on("导出", BUTTON, timeout=10)
+        app.wait_for(contains="已导出", timeout=20)
+        made = [name for name in os.listdir(home) if name.endswith(".pdf")]
+        if len(made) != 1:
+            raise StepFailed(f"the export wrote {made} in the home folder")
+        pdf = os.path.join(home, made[0])
+        text = pdf_text(pdf)
+        if "第8程" not in text:
+            raise StepFailed("the pages do not carry the stage's title")
+        expected = []
+        for section in json.load(open(os.path.join(HERE, "../../assets/data/stage_08.json"), encoding="utf-8"))["sections"]:
+            well = section.get("content", "").split("🌊", 1)
+            if len(well) == 2:
+                expected += [line.split(".", 1)[1].strip()[:8] for line in well[1].split("🗺")[0].splitlines()
+                             if re.match(r"^\d+\.", line.strip())]
+        flat = re.sub(r"\s+", "", text)
+        # A character may read back as the radical that shares its glyph (马 as ⻢).
+        places = []
+        for question in expected:
+            pattern = "".join(f"(?:{re.escape(c)}|[\u2e80-\u2fdf])" if "\u4e00" <= c <= "\u9fff" else re.escape(c)
+                              for c in re.sub(r"\s+", "", unicodedata.normalize("NFKC", question)))
+            found = re.search(pattern, flat)
+            places.append(found.start() if found else -1)
+        if not expected or -1 in places or places != sorted(places):
+            raise StepFailed(f"questions missing or out of order in the handout: {list(zip(expected, places))}")
+        fonts = subprocess.run(["pdffonts", pdf], capture_output=True, text=True, check=True).stdout.splitlines()[2:]
+        if not fonts or any(line.split()[-5] != "yes" for line in fonts):
+            raise StepFailed("fonts left out of the handout:\n" + "\n".join(fonts))
+        log(f"handout: {len(expected)} questions in order, {len(fonts)} fonts embedded")
+
+        # The system's print dialog opens, and closing it prints nothing.
+        def print_dialog():
+            return next((child for child in children(app.app) if role_of(child) == pyatspi.ROLE_DIALOG), None)
+        app.press_on("打印 / 导出 PDF", BUTTON)
+        app.press_on("打印", pyatspi.ROLE_MENU_ITEM, timeout=10)
+        app.wait(print_dialog, 15, "the print dialog")
+        xdotool("key", "Escape")
+        app.wait(lambda: print_dialog() is None, 10, "the print dialog to close")
+        app.wait_for(contains="8.1里", role=BUTTON)
+        app.quit()
+
+        # The documents folder turned into one nothing can be written to.
+        shutil.move(pdf, os.path.join(home, "handout-stage.pdf"))   # kept to look at
+        documents = os.path.join(home, "Documents")
+        os.symlink("/proc/self", documents)
+        app.start()
+        enter_main_screen(app)
+        app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
+        app.press_on("打印 / 导出 PDF", BUTTON, timeout=15)
+        app.press_on("导出 PDF", pyatspi.ROLE_MENU_ITEM, timeout=10)
+        app.click_on("导出", BUTTON, timeout=10)
+        app.wait_for(contains="导出失败：无法写入文件夹", timeout=20)
+        if app.find(contains="已导出"):
+            raise StepFailed("a failed export was said to be saved")
+        os.remove(documents)
+        app.quit()
+    finally:
+        app.kill()
+
+
+def step_verse_image(home, origin):
+    """Today's verse saved as a picture, in the light theme and then the dark."""
+    import struct
+    app = program(home).start()
+    try:
+        enter_main_screen(app)
+        for theme in ("light", "dark"):
+            if theme == "dark":
+                open_settings(app)
+                app.click(app.wait_for("深色模式", CHECK))
+                back(app)
+            app.click_on("路灯", TAB)
+            app.click_on(contains="今日亮光", role=BUTTON, timeout=15)
+            app.press_on("保存图片", BUTTON, timeout=10)
+            app.click_on("保存", BUTTON, timeout=10)
+            app.wait_for(contains="图片已保存", timeout=10)
+            made = [name for name in os.listdir(home) if name.startswith("今日亮光-") and name.endswith(".png")]
+            if len(made) != 1:
+                raise StepFailed(f"saving the picture wrote {made} in the home folder")
+            with open(os.path.join(home, made[0]), "rb") as picture:
+                head = picture.read(24)
+            if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", head[16:24]) != (1080, 1350):
+                raise StepFailed(f"{made[0]} is not a 1080×1350 PNG")
+            shutil.move(os.path.join(home, made[0]), os.path.join(home, f"verse-{theme}.png"))
+            back(app)
+        app.quit()
+    finally:
+        app.kill()
+
+
 STEPS = {
     "old_record": step_old_record,
     "start_and_tabs": step_start_and_tabs,
@@ -1019,6 +1226,9 @@ STEPS = {
     "answer_and_pray": step_answer_and_pray,
     "see_answer_and_delete_prayer": step_see_answer_and_delete_prayer,
     "see_prayer_stay_deleted": step_see_prayer_stay_deleted,
+    "meeting": step_meeting,
+    "handout": step_handout,
+    "verse_image": step_verse_image,
 }
 
 
@@ -1071,6 +1281,9 @@ PATHS = {
     "salon_sync": [("set_address", "first"), ("set_address", "second"), link_devices,
                    ("answer_and_pray", "first"), ("see_answer_and_delete_prayer", "second"),
                    ("see_prayer_stay_deleted", "first")],
+    "meeting": [("meeting", "leader")],
+    "handout": [("handout", "leader")],
+    "verse_image": [("verse_image", "reader")],
 }
 
 

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -31,6 +33,8 @@ struct Options
     QString output;
     QString dataDir;
     QString press;
+    QString grab;
+    QStringList keys;
     QVariantMap properties;
 };
 
@@ -50,6 +54,9 @@ Options parse(const QGuiApplication &app)
         {u"props"_s, u"Page inputs as a JSON object."_s, u"json"_s},
         {u"press"_s, u"Press the button with this object name halfway through the wait (a dialog it opens shows)."_s,
          u"name"_s},
+        {u"grab"_s, u"Shoot the window with this object name (one the page opens, as the meeting's) instead."_s,
+         u"name"_s},
+        {u"keys"_s, u"Keys sent to that window before the shot, comma-separated (e.g. Right,Right,T)."_s, u"keys"_s},
         {u"out"_s, u"The PNG to write."_s, u"file"_s},
     });
     parser.process(app);
@@ -59,6 +66,9 @@ Options parse(const QGuiApplication &app)
     options.output = parser.value(u"out"_s);
     options.dataDir = parser.value(u"data-dir"_s);
     options.press = parser.value(u"press"_s);
+    options.grab = parser.value(u"grab"_s);
+    if (parser.isSet(u"keys"_s))
+        options.keys = parser.value(u"keys"_s).split(u',');
     if (parser.isSet(u"wait"_s))
         options.waitMs = parser.value(u"wait"_s).toInt();
     if (parser.isSet(u"at"_s))
@@ -84,6 +94,27 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// A top-level window by object name, or the main one.
+QQuickWindow *windowNamed(const QString &name, QQuickWindow *main)
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (!name.isEmpty() && window->objectName() == name && window->isVisible())
+            return qobject_cast<QQuickWindow *>(window);
+    }
+    return name.isEmpty() ? main : nullptr;
+}
+
+void sendKeys(QWindow *window, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        const QKeyCombination combination = QKeySequence::fromString(key)[0];
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+        QCoreApplication::sendEvent(window, &press);
+        QCoreApplication::sendEvent(window, &release);
+    }
 }
 
 } // namespace
@@ -122,7 +153,13 @@ int main(int argc, char *argv[])
     const auto shoot = [&] {
         if (options.atMs >= 0)
             frozenClock.advanceTo(options.atMs);
-        const QImage image = window->grabWindow();
+        QQuickWindow *shown = windowNamed(options.grab, window);
+        if (!shown) {
+            qCritical("No window named %s", qPrintable(options.grab));
+            QCoreApplication::exit(1);
+            return;
+        }
+        const QImage image = shown->grabWindow();
         const bool saved = !image.isNull() && image.save(options.output);
         if (!saved)
             qCritical("Could not write %s", qPrintable(options.output));
@@ -133,6 +170,12 @@ int main(int argc, char *argv[])
             QObject *button = findItem(window->contentItem(), options.press);
             if (!button || !QMetaObject::invokeMethod(button, "clicked"))
                 qWarning("Nothing named %s to press", qPrintable(options.press));
+        });
+    }
+    if (!options.keys.isEmpty()) {
+        QTimer::singleShot(options.waitMs * 3 / 4, &app, [&] {
+            if (QQuickWindow *target = windowNamed(options.grab, window))
+                sendKeys(target, options.keys);
         });
     }
     // On the fixed clock, wait only for the window and its images to be ready.

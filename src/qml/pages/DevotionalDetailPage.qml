@@ -22,6 +22,11 @@ Page {
         title: "今日亮光"
         showBack: true
         onBack: Navigator.pop()
+        VerseImageButton {
+            verse: detail.entry.verse ?? ""
+            reference: detail.entry.reference ?? ""
+            onMessage: text => snackBar.show(text)
+        }
         ReadingPanelButton {}
     }
 
@@ -229,4 +234,6 @@ Page {
             }
         }
     }
+
+    SnackBar { id: snackBar }
 }

@@ -334,8 +334,25 @@ Page {
                 subtitle: pageState.subtitle
                 showProgress: true
                 progress: pageState.progress
-                actionsWidth: header.width - sectionReading.x
+                actionsWidth: header.width - sectionMeeting.x
                 onBack: page.close()
+            }
+            MeetingButton {
+                id: sectionMeeting
+                anchors.right: sectionHandout.left
+                y: (header.collapsedHeight - height) / 2
+                foreground: header.foreground
+                stageId: page.stageId
+                sections: pageState.presented
+            }
+            HandoutButton {
+                id: sectionHandout
+                anchors.right: sectionReading.left
+                y: (header.collapsedHeight - height) / 2
+                foreground: header.foreground
+                stageId: page.stageId
+                sections: pageState.presented
+                onMessage: text => snackBar.show(text)
             }
             ReadingPanelButton {
                 id: sectionReading

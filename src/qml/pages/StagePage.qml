@@ -26,6 +26,16 @@ Page {
         subtitle: pageState.subtitle
         showBack: true
         onBack: Navigator.pop()
+        MeetingButton {
+            stageId: page.stageId
+            sections: pageState.presented
+        }
+        HandoutButton {
+            stageId: page.stageId
+            stageTitle: pageState.title
+            sections: pageState.presented
+            onMessage: text => snackBar.show(text)
+        }
     }
 
     // Back from a section, the grid shows the mark just made.
@@ -276,4 +286,6 @@ Page {
             }
         }
     }
+
+    SnackBar { id: snackBar; objectName: "stageSnackBar" }
 }

@@ -1,10 +1,9 @@
 #include "ui/components/record_export_state.h"
 
 #include "services/personal_record.h"
+#include "ui/components/save_location.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -15,17 +14,13 @@ RecordExportState::RecordExportState(QObject *parent)
 
 QUrl RecordExportState::suggestedFolder() const
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QUrl::fromLocalFile(!documents.isEmpty() && QDir(documents).exists()
-                                   ? documents
-                                   : QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
+    return SaveLocation::documentsFolder();
 }
 
 QUrl RecordExportState::suggestedFile() const
 {
     const QDate today = PersonalRecord::today();
-    return QUrl::fromLocalFile(suggestedFolder().toLocalFile() + u"/我的记录-"_s + today.toString(Qt::ISODate)
-                               + u".md"_s);
+    return SaveLocation::suggestedFile(u"我的记录-"_s + today.toString(Qt::ISODate) + u".md"_s);
 }
 
 QString RecordExportState::exportTo(const QUrl &file)

@@ -123,6 +123,15 @@ QString SectionPageState::subtitle() const
     return field(QLatin1String("subtitle"));
 }
 
+QVariantList SectionPageState::presented() const
+{
+    if (!m_section)
+        return {};
+    return {QVariantMap{{QStringLiteral("heading"), m_title},
+                        {QStringLiteral("subtitle"), subtitle()},
+                        {QStringLiteral("content"), field(QLatin1String("content"))}}};
+}
+
 QString SectionPageState::field(QLatin1String key, const QString &fallback) const
 {
     const QJsonValue value = m_section ? m_section->value(key) : QJsonValue();

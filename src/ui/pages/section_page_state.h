@@ -49,6 +49,8 @@ class SectionPageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(double restoreOffset READ restoreOffset NOTIFY contentChanged)
     // The read-on card: {label, url, inputs}; empty when reading goes on nowhere.
     Q_PROPERTY(QVariantMap readOn READ readOn NOTIFY readOnChanged)
+    // The section as a meeting or a handout takes it: [{heading, subtitle, content}].
+    Q_PROPERTY(QVariantList presented READ presented NOTIFY contentChanged)
 
 public:
     enum class Body {
@@ -89,6 +91,7 @@ public:
     double progress() const { return m_progress; }
     double restoreOffset() const { return m_restoreOffset; }
     QVariantMap readOn() const { return m_readOn; }
+    QVariantList presented() const;
 
     // Called on every scroll of the page, with its offset and how far it can go.
     Q_INVOKABLE void updateProgress(double offset, double maxExtent);

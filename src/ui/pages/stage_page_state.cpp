@@ -128,6 +128,10 @@ void StagePageState::show(const QJsonObject &stageFile)
         cards.append({section.id, reader::sectionBadge(section), section.title, section.subtitle, section.location,
                       reader::sectionCardTint(i),
                       SectionLinks::pageInputs(m_stageId, section, false, fileSections)});
+        m_presented.append(QVariantMap{{QStringLiteral("heading"), reader::sectionHeading(section)},
+                                       {QStringLiteral("subtitle"), section.subtitle},
+                                       {QStringLiteral("content"), section.content},
+                                       {QStringLiteral("leaderNotes"), section.walkerNotes}});
     }
     m_sections->setCards(std::move(cards));
 

@@ -41,6 +41,9 @@ class StagePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString stopoverTitle READ stopoverTitle NOTIFY contentChanged)
     Q_PROPERTY(QString stopoverSubtitle READ stopoverSubtitle NOTIFY contentChanged)
     Q_PROPERTY(QVariantMap stopoverInputs READ stopoverInputs NOTIFY contentChanged)
+    // The sections in grid order as a meeting or a handout takes them:
+    // [{heading, subtitle, content, leaderNotes}].
+    Q_PROPERTY(QVariantList presented READ presented NOTIFY contentChanged)
 
 public:
     explicit StagePageState(QObject *parent = nullptr);
@@ -68,6 +71,7 @@ public:
     QString stopoverTitle() const { return m_stopoverTitle; }
     QString stopoverSubtitle() const { return m_stopoverSubtitle; }
     QVariantMap stopoverInputs() const { return m_stopoverInputs; }
+    QVariantList presented() const { return m_presented; }
 
     // Reads the reading record again and marks the grid's read sections.
     Q_INVOKABLE void refreshReadMarks();
@@ -96,4 +100,5 @@ private:
     QString m_stopoverTitle;
     QString m_stopoverSubtitle;
     QVariantMap m_stopoverInputs;
+    QVariantList m_presented;
 };
