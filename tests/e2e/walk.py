@@ -1027,7 +1027,9 @@ def wait_in_meeting(app, name=None, role=None, contains=None, timeout=10):
 
 def meeting_key(app, *keys):
     """Keys as a clicker sends them: to whatever window has the keyboard, never focused by hand,
-    so the meeting must have taken the keys itself."""
+    so the meeting must have taken the keys itself. A hand presses a key again well after letting
+    it go; a press within 30 ms of the same key's release is a key repeat, and ignored."""
+    time.sleep(0.1)
     xdotool("key", "--clearmodifiers", *keys)
 
 
