@@ -165,6 +165,14 @@ class Program:
             self.process.kill()
             self.process.wait()
 
+    # `with program(...).start() as app:` ends the program whatever the step did.
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *failure):
+        self.kill()
+        return False
+
     # --- reading the window
 
     def window(self):

@@ -144,14 +144,13 @@ def checked(node):
 # --- the paths, one device step each
 
 def step_start_and_tabs(home, origin):
-    app = program(home, welcome_stays=False).start()
-    try:
+    with program(home, welcome_stays=False).start() as app:
         # The welcome scene enters the main screen by itself.
         app.wait_for("轻触任意处进入", BUTTON, timeout=20)
         app.wait_for("首页", TAB, timeout=20)
         app.quit()
-        # And by a click (the scene waiting for it this time).
-        app = program(home).start()
+    # And by a click (the scene waiting for it this time).
+    with program(home).start() as app:
         enter_main_screen(app)
         for tab, shows in (("路灯", "今日亮光"), ("我的", "行者"), ("首页", "二十四程旅程")):
             app.click_on(tab, TAB)
@@ -163,13 +162,10 @@ def step_start_and_tabs(home, origin):
         app.press_on("我的", TAB)
         app.wait_for("行者")
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_reading(home, origin):
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         app.click_on(contains="前言", role=BUTTON)
         app.wait_for("返回", BUTTON, timeout=15)
@@ -212,13 +208,10 @@ def step_reading(home, origin):
         back(app)
         app.wait_for("二十四程旅程")
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_lamps(home, origin):
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         app.click_on("路灯", TAB)
         app.click_on(contains="今日亮光", role=BUTTON, timeout=15)
@@ -229,8 +222,6 @@ def step_lamps(home, origin):
         back(app)
         app.wait_for("路灯", TAB)
         app.quit()
-    finally:
-        app.kill()
 
 
 def window_colour(app):
@@ -244,8 +235,7 @@ def window_colour(app):
 
 
 def step_settings(home, origin):
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         open_settings(app)
         faults = app.audit_controls()
@@ -296,8 +286,6 @@ def step_settings(home, origin):
         app.click_on("好的", BUTTON)
         app.wait_for("首页", TAB)
         app.quit()
-    finally:
-        app.kill()
 
 
 def open_prayers(app):
@@ -343,9 +331,8 @@ def add_prayer(app, title):
 
 def step_prayers(home, origin):
     """Add, edit, answer, filter, delete and undo a prayer, by accessible actions; the samples only while none is kept."""
-    app = program(home).start()
     title, edited = "新店开张", "新店顺利开张"
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         open_prayers(app)
         app.wait_for("示例", timeout=10)
@@ -382,8 +369,6 @@ def step_prayers(home, origin):
         app.press_on("显示：已应允", pyatspi.ROLE_RADIO_BUTTON)
         app.wait_for(edited, pyatspi.ROLE_LABEL, timeout=10)
         app.quit()
-    finally:
-        app.kill()
 
 
 def open_section_8_2(app):
@@ -406,9 +391,8 @@ def scroll_profile_to_answers(app):
 
 def step_answers(home, origin):
     """An answer under a section's questions kept through a kill, listed on 我的 and found by the search."""
-    app = program(home).start()
     answer = "先把时间交给神"
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         open_section_8_2(app)
         write_answer(app, answer)
@@ -432,14 +416,11 @@ def step_answers(home, origin):
         app.wait_for(contains=answer, role=pyatspi.ROLE_TEXT, timeout=15)
         back(app)
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_answer_and_pray(home, origin):
     """An answer and a prayer written on this device, sent by hand."""
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         open_section_8_2(app)
         write_answer(app, "在第一台写的回答")
@@ -450,14 +431,11 @@ def step_answer_and_pray(home, origin):
         back(app)
         sync_by_hand(app)
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_see_answer_and_delete_prayer(home, origin):
     """After a sync the other device's answer and prayer are here; the prayer is deleted and that sent."""
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         sync_by_hand(app)
         scroll_profile_to_answers(app)
@@ -469,14 +447,11 @@ def step_see_answer_and_delete_prayer(home, origin):
         back(app)
         sync_by_hand(app)
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_see_prayer_stay_deleted(home, origin):
     """The device that still held the prayer syncs twice: it is gone and stays gone."""
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         for _ in range(2):
             sync_by_hand(app)
@@ -486,14 +461,11 @@ def step_see_prayer_stay_deleted(home, origin):
                 raise StepFailed("the prayer deleted on the other device came back")
             back(app)
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_set_address(home, origin, check_every_start=False):
     """The reader points the program at the server; the next start logs the device in."""
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         open_settings(app)
         set_server_address(app, origin)
@@ -503,12 +475,10 @@ def step_set_address(home, origin, check_every_start=False):
             app.click_on("保存", BUTTON)
             app.wait_for(contains="更新设置已保存")
         app.quit()
-        app = program(home).start()
+        app.start()
         enter_main_screen(app)
         time.sleep(3)   # the start-up login runs beside the first page
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_set_address_checking_updates(home, origin):
@@ -516,8 +486,7 @@ def step_set_address_checking_updates(home, origin):
 
 
 def step_update_offer(home, origin):
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         app.wait_for(contains="1.9.0", timeout=20)
         app.wait_for(contains="更快的同步")
@@ -525,13 +494,10 @@ def step_update_offer(home, origin):
         app.wait_gone("以后再说", BUTTON)
         app.wait_for("首页", TAB)
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_find_and_read_on(home, origin):
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         # Search from the home page's button; a result opens its section.
         app.click_on("搜索手册", BUTTON)
@@ -582,14 +548,11 @@ def step_find_and_read_on(home, origin):
         app.click_on("立即同步", BUTTON)
         app.wait_for(contains="上次同步", timeout=20)
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_press_through_pages(home, origin):
     """Every page, reached and left by the accessible press action alone, as a screen reader does."""
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         app.press_on("轻触任意处进入", BUTTON, timeout=20)
         app.wait_for("首页", TAB, timeout=20)
 
@@ -672,14 +635,11 @@ def step_press_through_pages(home, origin):
         press_back(app)
         app.wait_for("行者", timeout=10)
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_choose_kai_and_sync(home, origin):
     """A reading preference chosen on one device, sent to the server by hand."""
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         open_settings(app)
         app.page_down_for("字体：楷体", pyatspi.ROLE_RADIO_BUTTON)
@@ -691,14 +651,11 @@ def step_choose_kai_and_sync(home, origin):
         app.press_on("立即同步", BUTTON)
         app.wait_for(contains="上次同步", timeout=20)
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_see_synced_kai(home, origin):
     """The second device reads in the face chosen on the first once its start-up sync has run."""
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         open_settings(app)
         app.page_down_for("字体：楷体", pyatspi.ROLE_RADIO_BUTTON)
@@ -706,13 +663,10 @@ def step_see_synced_kai(home, origin):
                  "楷体, chosen on the first device, to arrive")
         app.wait(lambda: checked(app.find("行距：宽", pyatspi.ROLE_RADIO_BUTTON)), 5, "宽 to arrive too")
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_mark_section(home, origin):
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
         app.click_on(contains="8.2里", role=BUTTON, timeout=15)
@@ -723,13 +677,10 @@ def step_mark_section(home, origin):
         # The mark is reported to the server as it is made; give the report time to land.
         time.sleep(2)
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_see_synced_mark(home, origin):
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         # The sync runs beside the first page; the banner follows once the home page shows again.
         deadline = time.monotonic() + 30
@@ -745,15 +696,12 @@ def step_see_synced_mark(home, origin):
         back(app)
         app.wait_for("第 8 程", timeout=10)
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_record(home, origin):
     """The reader's own record: a bookmark, a reflection kept through a kill, the 我的 tab, the export."""
-    app = program(home).start()
     reflection = "感恩同行"
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         # Bookmark a section from its header, and mark it read.
         app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
@@ -819,8 +767,6 @@ def step_record(home, origin):
             if reflection not in markdown.read():
                 raise StepFailed("the exported Markdown lacks the reflection")
         app.quit()
-    finally:
-        app.kill()
 
 
 def same_day_zones(now=None):
@@ -863,8 +809,7 @@ def sync_by_hand(app):
 def step_write_reflection(home, origin):
     """Today's reflection replaced by this device's text (E2E_REFLECTION), then synced."""
     text = os.environ["E2E_REFLECTION"]
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         field = open_todays_devotional(app)
         app.click(field)
@@ -875,23 +820,18 @@ def step_write_reflection(home, origin):
         app.wait_for("路灯", TAB)
         sync_by_hand(app)
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_see_reflection(home, origin):
     """After a sync, today's reflection holds E2E_REFLECTION on this device."""
     text = os.environ["E2E_REFLECTION"]
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         sync_by_hand(app)
         open_todays_devotional(app)
         app.wait(lambda: app.find(contains=text, role=pyatspi.ROLE_TEXT), 10, f"today's reflection to read {text!r}")
         back(app)
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_old_record(home, origin):
@@ -911,8 +851,7 @@ def step_old_record(home, origin):
     }
     with open(os.path.join(data, "preferences.json"), "w", encoding="utf-8") as prefs:
         json.dump({"version": 1, "values": values}, prefs, ensure_ascii=False)
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         app.click_on(contains="继续阅读 · ", role=BUTTON, timeout=10)
         app.wait_for(contains="吗哪的功课", role=pyatspi.ROLE_LABEL, timeout=15)
@@ -924,15 +863,12 @@ def step_old_record(home, origin):
         app.wait_for(contains="数一数手里的托付", role=pyatspi.ROLE_LABEL, timeout=15)
         back(app)
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_log_out_unsynced(home, origin):
     """A bookmark made while the server cannot be reached: log-out asks, the export keeps it;
     with the address entered again, the next start syncs by itself."""
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         open_settings(app)
         app.page_down_for("立即同步", BUTTON)
@@ -991,8 +927,6 @@ def step_log_out_unsynced(home, origin):
             back(app)
             time.sleep(2)
         app.quit()
-    finally:
-        app.kill()
 
 
 # --- the salon's meeting, handout and verse card
@@ -1035,8 +969,7 @@ def meeting_key(app, *keys):
 
 def step_meeting(home, origin):
     """A meeting run through a section by keys alone; blank, the clock, held keys, Escape back."""
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
         app.click_on(contains="8.2里", role=BUTTON, timeout=15)
@@ -1092,8 +1025,6 @@ def step_meeting(home, origin):
         app.wait(lambda: meeting_window(app) is None, 10, "the meeting's window to close")
         app.wait_for(contains="8.1里", role=BUTTON)
         app.quit()
-    finally:
-        app.kill()
 
 
 def pdf_text(path):
@@ -1107,8 +1038,7 @@ def step_handout(home, origin):
     """A stage's handout exported as PDF: every question in order, the fonts inside the file;
     then a folder that cannot be written, said as such."""
     import unicodedata
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         app.click_on(contains="第 8 程", role=BUTTON, timeout=15)
         app.wait_for(contains="8.1里", role=BUTTON, timeout=15)
@@ -1170,15 +1100,12 @@ def step_handout(home, origin):
             raise StepFailed("a failed export was said to be saved")
         os.remove(documents)
         app.quit()
-    finally:
-        app.kill()
 
 
 def step_verse_image(home, origin):
     """Today's verse saved as a picture, in the light theme and then the dark."""
     import struct
-    app = program(home).start()
-    try:
+    with program(home).start() as app:
         enter_main_screen(app)
         for theme in ("light", "dark"):
             if theme == "dark":
@@ -1200,8 +1127,6 @@ def step_verse_image(home, origin):
             shutil.move(os.path.join(home, made[0]), os.path.join(home, f"verse-{theme}.png"))
             back(app)
         app.quit()
-    finally:
-        app.kill()
 
 
 STEPS = {
